@@ -1,0 +1,23 @@
+# Third-party libraries, all from Debian packages installed by scripts/setup.
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+
+# Under libc++ the Debian-built C++ libraries (gtest, benchmark) cannot be linked, so the
+# test framework is built from the sources Debian ships beside it.
+if(VANTREL_BUILD_TESTS)
+  if(VANTREL_LIBCXX)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/_googletest" EXCLUDE_FROM_ALL)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+    add_library(GTest::gmock ALIAS gmock)
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+endif()
+
+if(VANTREL_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()

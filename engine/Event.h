@@ -1,0 +1,160 @@
+#pragma once
+// Event<Args...>: the project's one multicast event. Handlers run in subscription order
+// on the invoking thread; subscribing and unsubscribing are safe from any thread.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace Vantrel::Engine {
+
+// Identifies one subscription; 0 is never handed out.
+using EventToken = std::uint64_t;
+
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event() {
+        delete current.load(std::memory_order_relaxed);
+        reclaimRetired();
+    }
+
+    // Adds a handler at the end of the list; the same callable may be added more than once
+    // and is then called once per subscription.
+    EventToken Subscribe(Handler handler) {
+        const EventToken token = nextToken.fetch_add(1, std::memory_order_relaxed);
+        replace([&](const List* old) {
+            auto* next = old ? new List(*old) : new List();
+            next->push_back(Entry{token, handler});
+            return next;
+        });
+        return token;
+    }
+
+    // Removes one subscription; an unknown or already removed token is ignored.
+    // Returns whether a handler was removed.
+    bool Unsubscribe(EventToken token) {
+        bool removed = false;
+        replace([&](const List* old) -> List* {
+            removed = false;
+            if (!old) return nullptr;
+            auto* next = new List();
+            next->reserve(old->size());
+            for (const Entry& e : *old) {
+                if (!removed && e.token == token) {
+                    removed = true;
+                    continue;
+                }
+                next->push_back(e);
+            }
+            if (!removed) {
+                delete next;
+                return nullptr;  // nothing to change
+            }
+            return next;
+        });
+        return removed;
+    }
+
+    // Calls a snapshot of the handlers taken at the start of the call: a handler that
+    // subscribes or unsubscribes while being called changes the next invocation only.
+    // A handler that throws ends the invocation; the exception reaches the caller.
+    template <class... CallArgs>
+    void Invoke(CallArgs&&... args) const {
+        ReaderScope scope(*this);
+        const List* list = current.load(std::memory_order_seq_cst);
+        if (!list) return;
+        for (const Entry& e : *list) e.handler(args...);
+    }
+
+    bool Empty() const {
+        ReaderScope scope(*this);
+        const List* list = current.load(std::memory_order_seq_cst);
+        return !list || list->empty();
+    }
+
+    std::size_t Count() const {
+        ReaderScope scope(*this);
+        const List* list = current.load(std::memory_order_seq_cst);
+        return list ? list->size() : 0;
+    }
+
+private:
+    struct Entry {
+        EventToken token;
+        Handler handler;
+    };
+    using List = std::vector<Entry>;
+
+    // Readers announce themselves so that replaced lists are freed only once no reader
+    // can still be walking them.
+    struct ReaderScope {
+        const Event& event;
+        explicit ReaderScope(const Event& e) : event(e) {
+            event.readers.fetch_add(1, std::memory_order_seq_cst);
+        }
+        ~ReaderScope() {
+            if (event.readers.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
+                event.hasRetired.load(std::memory_order_seq_cst)) {
+                event.reclaimRetired();
+            }
+        }
+    };
+
+    template <class MakeNext>
+    void replace(MakeNext makeNext) {
+        for (;;) {
+            List* next;
+            {
+                // The list we copy must stay alive while we copy it.
+                ReaderScope scope(*this);
+                List* old = current.load(std::memory_order_seq_cst);
+                next = makeNext(static_cast<const List*>(old));
+                if (!next) return;
+                if (current.compare_exchange_strong(old, next, std::memory_order_seq_cst)) {
+                    retire(old);
+                    return;
+                }
+            }
+            delete next;
+        }
+    }
+
+    void retire(const List* old) const {
+        if (!old) return;
+        std::lock_guard lock(retiredMutex);
+        retired.push_back(old);
+        hasRetired.store(true, std::memory_order_seq_cst);
+    }
+
+    // Frees the replaced lists when no reader is active. A reader that starts after the
+    // check loads the current list, which is never among the retired ones.
+    void reclaimRetired() const {
+        std::vector<const List*> toFree;
+        {
+            std::lock_guard lock(retiredMutex);
+            if (retired.empty() || readers.load(std::memory_order_seq_cst) != 0) return;
+            toFree.swap(retired);
+            hasRetired.store(false, std::memory_order_seq_cst);
+        }
+        for (const List* l : toFree) delete l;
+    }
+
+    std::atomic<List*> current{nullptr};
+    std::atomic<EventToken> nextToken{1};
+    mutable std::atomic<std::uint32_t> readers{0};
+    mutable std::atomic<bool> hasRetired{false};
+    mutable std::mutex retiredMutex;
+    mutable std::vector<const List*> retired;
+};
+
+}  // namespace Vantrel::Engine

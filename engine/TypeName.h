@@ -1,0 +1,12 @@
+#pragma once
+// The full, dotted name of a C++ type ("Vantrel.AdManager"), the text form the lifecycle
+// log and the module registry use.
+
+#include <string>
+#include <typeinfo>
+
+namespace Vantrel::Engine {
+
+std::string FullTypeName(const std::type_info& type);
+
+}  // namespace Vantrel::Engine

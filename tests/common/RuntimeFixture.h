@@ -1,0 +1,52 @@
+#pragma once
+// The fixture most tests share: a runtime on a virtual clock with a temporary data folder
+// and the engine log captured.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Runtime.h"
+#include "tests/common/LogCapture.h"
+#include "tests/common/TempDir.h"
+
+namespace Vantrel::Testing {
+
+// 2026-01-01T00:00:00Z in 100-ns ticks since 0001-01-01.
+inline constexpr std::int64_t kVirtualUtcStart = 639028800000000000LL;
+
+class RuntimeFixture : public ::testing::Test {
+protected:
+    // Options the runtime is made with; a test may adjust them before calling MakeRuntime.
+    Engine::RuntimeOptions DefaultOptions() const {
+        Engine::RuntimeOptions o;
+        o.dataDirectory = data.Path();
+        o.assetRoot = data.Path() / "assets";
+        o.virtualUtcStartTicks = kVirtualUtcStart;
+        return o;
+    }
+
+    Engine::Runtime& MakeRuntime(Engine::RuntimeOptions options) {
+        runtime.reset();
+        runtime = std::make_unique<Engine::Runtime>(std::move(options));
+        return *runtime;
+    }
+
+    Engine::Runtime& Rt() {
+        if (!runtime) MakeRuntime(DefaultOptions());
+        return *runtime;
+    }
+
+    // Ticks `frames` frames of `dt` seconds each.
+    void Tick(int frames = 1, double dt = 1.0 / 64.0) {
+        for (int i = 0; i < frames; ++i) Rt().Tick(dt);
+    }
+
+    void TearDown() override { runtime.reset(); }
+
+    LogCapture log;
+    TempDir data;
+    std::unique_ptr<Engine::Runtime> runtime;
+};
+
+}  // namespace Vantrel::Testing
