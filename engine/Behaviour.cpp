@@ -15,6 +15,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return GetSceneObject().GetRuntime().startRoutine(*this, std::move(routine));
 }
 
-void Behaviour::StopAllRoutines() { GetSceneObject().GetRuntime().stopRoutinesOf(*this); }
+void Behaviour::StopAllRoutines() {
+    GetSceneObject().GetRuntime().stopRoutinesOf(*this);
+}
 
 }  // namespace Vantrel::Engine

@@ -36,9 +36,13 @@ void EngineLog::Write(LogLevel level, std::string_view message) {
     sinks().Invoke(level, message);
 }
 
-EventToken EngineLog::AddSink(Sink sink) { return sinks().Subscribe(std::move(sink)); }
+EventToken EngineLog::AddSink(Sink sink) {
+    return sinks().Subscribe(std::move(sink));
+}
 
-void EngineLog::RemoveSink(EventToken token) { sinks().Unsubscribe(token); }
+void EngineLog::RemoveSink(EventToken token) {
+    sinks().Unsubscribe(token);
+}
 
 void EngineLog::SetConsoleOutput(bool enabled) {
     consoleOutput.store(enabled, std::memory_order_relaxed);

@@ -46,7 +46,8 @@ public:
         bool removed = false;
         replace([&](const List* old) -> List* {
             removed = false;
-            if (!old) return nullptr;
+            if (!old)
+                return nullptr;
             auto* next = new List();
             next->reserve(old->size());
             for (const Entry& e : *old) {
@@ -72,8 +73,10 @@ public:
     void Invoke(CallArgs&&... args) const {
         ReaderScope scope(*this);
         const List* list = current.load(std::memory_order_seq_cst);
-        if (!list) return;
-        for (const Entry& e : *list) e.handler(args...);
+        if (!list)
+            return;
+        for (const Entry& e : *list)
+            e.handler(args...);
     }
 
     bool Empty() const {
@@ -119,7 +122,8 @@ private:
                 ReaderScope scope(*this);
                 List* old = current.load(std::memory_order_seq_cst);
                 next = makeNext(static_cast<const List*>(old));
-                if (!next) return;
+                if (!next)
+                    return;
                 if (current.compare_exchange_strong(old, next, std::memory_order_seq_cst)) {
                     retire(old);
                     return;
@@ -130,7 +134,8 @@ private:
     }
 
     void retire(const List* old) const {
-        if (!old) return;
+        if (!old)
+            return;
         std::lock_guard lock(retiredMutex);
         retired.push_back(old);
         hasRetired.store(true, std::memory_order_seq_cst);
@@ -142,11 +147,13 @@ private:
         std::vector<const List*> toFree;
         {
             std::lock_guard lock(retiredMutex);
-            if (retired.empty() || readers.load(std::memory_order_seq_cst) != 0) return;
+            if (retired.empty() || readers.load(std::memory_order_seq_cst) != 0)
+                return;
             toFree.swap(retired);
             hasRetired.store(false, std::memory_order_seq_cst);
         }
-        for (const List* l : toFree) delete l;
+        for (const List* l : toFree)
+            delete l;
     }
 
     std::atomic<List*> current{nullptr};

@@ -46,12 +46,13 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : raw(other.raw), life(other.life) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : raw(other.raw), life(other.life) {}
 
     // The object, or nullptr when there is none or it has been destroyed.
     T* Get() const {
-        if (!raw || life.expired() || static_cast<const Object*>(raw)->IsDestroyed()) return nullptr;
+        if (!raw || life.expired() || static_cast<const Object*>(raw)->IsDestroyed())
+            return nullptr;
         return raw;
     }
     bool IsAlive() const { return Get() != nullptr; }
@@ -61,7 +62,8 @@ public:
     T& operator*() const { return Require(); }
     T& Require() const {
         T* p = Get();
-        if (!p) throw MissingObjectError("the referenced object has been destroyed or was never set");
+        if (!p)
+            throw MissingObjectError("the referenced object has been destroyed or was never set");
         return *p;
     }
 

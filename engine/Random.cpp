@@ -25,7 +25,8 @@ void Random::InitState(std::uint32_t seed) {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     auto& g = generator();
     std::lock_guard lock(g.mutex);
     // Computed in 64 bits: the span of two ints may not fit in one.

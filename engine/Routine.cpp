@@ -33,7 +33,8 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
 }
 
 void Routine::ChildAwaiter::await_resume() {
-    if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+    if (child && child.promise().error)
+        std::rethrow_exception(child.promise().error);
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
@@ -46,16 +47,20 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle) handle.destroy();
+        if (handle)
+            handle.destroy();
         handle = other.release();
     }
     return *this;
 }
 
-bool RoutineHandle::IsRunning() const { return state && !state->finished; }
+bool RoutineHandle::IsRunning() const {
+    return state && !state->finished;
+}
 
 void RoutineHandle::Stop() const {
-    if (state) Runtime::stopRoutine(*state);
+    if (state)
+        Runtime::stopRoutine(*state);
 }
 
 }  // namespace Vantrel::Engine

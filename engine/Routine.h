@@ -50,7 +50,8 @@ public:
         ChildAwaiter(ChildAwaiter&& o) noexcept : child(o.child) { o.child = {}; }
         ChildAwaiter(const ChildAwaiter&) = delete;
         ~ChildAwaiter() {
-            if (child) child.destroy();
+            if (child)
+                child.destroy();
         }
         bool await_ready() const noexcept { return !child || child.done(); }
         std::coroutine_handle<> await_suspend(Handle parent) noexcept;
@@ -80,15 +81,20 @@ public:
         WaitAwaiter await_transform(WaitForSecondsRealtime w) const noexcept {
             return {WaitAwaiter::Kind::RealTime, w.seconds};
         }
-        WaitAwaiter await_transform(NextFrame) const noexcept { return {WaitAwaiter::Kind::Frame, 0}; }
-        ChildAwaiter await_transform(Routine&& child) noexcept { return ChildAwaiter(child.release()); }
+        WaitAwaiter await_transform(NextFrame) const noexcept {
+            return {WaitAwaiter::Kind::Frame, 0};
+        }
+        ChildAwaiter await_transform(Routine&& child) noexcept {
+            return ChildAwaiter(child.release());
+        }
     };
 
     Routine(Routine&& other) noexcept : handle(other.release()) {}
     Routine& operator=(Routine&& other) noexcept;
     Routine(const Routine&) = delete;
     ~Routine() {
-        if (handle) handle.destroy();
+        if (handle)
+            handle.destroy();
     }
 
     Handle release() noexcept {

@@ -30,7 +30,8 @@ void logFailure(std::string_view where, const std::exception_ptr& error) {
 
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions opts) : options(std::move(opts)), mainThread(std::this_thread::get_id()) {
+Runtime::Runtime(RuntimeOptions opts)
+    : options(std::move(opts)), mainThread(std::this_thread::get_id()) {
     Runtime* expected = nullptr;
     if (!currentRuntime.compare_exchange_strong(expected, this)) {
         throw std::logic_error("a Runtime already exists in this process");
@@ -51,25 +52,31 @@ Runtime::~Runtime() {
             destroySceneObjectNow(root);
         }
     }
-    for (const auto& r : routines) stopRoutine(*r);
+    for (const auto& r : routines)
+        stopRoutine(*r);
     routines.clear();
     graveyard.clear();
     currentRuntime.store(nullptr);
 }
 
-Runtime* Runtime::Current() { return currentRuntime.load(); }
+Runtime* Runtime::Current() {
+    return currentRuntime.load();
+}
 
 Runtime& Runtime::Require() {
     Runtime* r = currentRuntime.load();
-    if (!r) throw std::logic_error("no Runtime exists: create one on the main thread first");
+    if (!r)
+        throw std::logic_error("no Runtime exists: create one on the main thread first");
     return *r;
 }
 
 void Runtime::Start() {
-    if (started) return;
+    if (started)
+        return;
     started = true;
     for (const StartupHook& hook : options.startupHooks) {
-        if (!hook.run) continue;
+        if (!hook.run)
+            continue;
         try {
             hook.run();
         } catch (...) {
@@ -84,7 +91,8 @@ void Runtime::forEachBehaviour(F&& call) {
     // Index loop: behaviours added during the pass are appended and reached too.
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
-        if (!b || b->IsDestroyed()) continue;
+        if (!b || b->IsDestroyed())
+            continue;
         try {
             call(*b);
         } catch (...) {
@@ -93,15 +101,19 @@ void Runtime::forEachBehaviour(F&& call) {
     }
     --iterating;
     if (iterating == 0 && behavioursDirty) {
-        behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
+        behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr),
+                         behaviours.end());
         behavioursDirty = false;
     }
 }
 
 void Runtime::Tick(double realDeltaSeconds) {
-    if (!started) Start();
-    if (quit) return;
-    if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+    if (!started)
+        Start();
+    if (quit)
+        return;
+    if (realDeltaSeconds < 0)
+        realDeltaSeconds = 0;
     ++frameCount;
     unscaledDeltaTime = realDeltaSeconds;
     deltaTime = realDeltaSeconds * timeScale;
@@ -118,7 +130,8 @@ void Runtime::Tick(double realDeltaSeconds) {
     ++iterating;
     for (std::size_t i = 0; i < updating && i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
-        if (!b || b->IsDestroyed() || !b->started || !b->IsActiveAndEnabled()) continue;
+        if (!b || b->IsDestroyed() || !b->started || !b->IsActiveAndEnabled())
+            continue;
         try {
             b->Update();
         } catch (...) {
@@ -129,30 +142,37 @@ void Runtime::Tick(double realDeltaSeconds) {
     runRoutines();
     destroyDue();
     if (iterating == 0 && behavioursDirty) {
-        behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
+        behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr),
+                         behaviours.end());
         behavioursDirty = false;
     }
     graveyard.clear();
 }
 
-void Runtime::bury(std::shared_ptr<Object> object) { graveyard.push_back(std::move(object)); }
+void Runtime::bury(std::shared_ptr<Object> object) {
+    graveyard.push_back(std::move(object));
+}
 
 void Runtime::Pause() {
     forEachBehaviour([](Behaviour& b) {
-        if (b.GetSceneObject().ActiveInHierarchy()) b.OnApplicationPause(true);
+        if (b.GetSceneObject().ActiveInHierarchy())
+            b.OnApplicationPause(true);
     });
 }
 
 void Runtime::Resume() {
     forEachBehaviour([](Behaviour& b) {
-        if (b.GetSceneObject().ActiveInHierarchy()) b.OnApplicationPause(false);
+        if (b.GetSceneObject().ActiveInHierarchy())
+            b.OnApplicationPause(false);
     });
 }
 
 void Runtime::Quit() {
-    if (quit) return;
+    if (quit)
+        return;
     forEachBehaviour([](Behaviour& b) {
-        if (b.GetSceneObject().ActiveInHierarchy()) b.OnApplicationQuit();
+        if (b.GetSceneObject().ActiveInHierarchy())
+            b.OnApplicationQuit();
     });
     quit = true;
     for (const QuitListener& listener : quitListeners) {
@@ -164,10 +184,13 @@ void Runtime::Quit() {
     }
 }
 
-void Runtime::AddQuitListener(QuitListener listener) { quitListeners.push_back(std::move(listener)); }
+void Runtime::AddQuitListener(QuitListener listener) {
+    quitListeners.push_back(std::move(listener));
+}
 
 void Runtime::SetTimeScale(double scale) {
-    if (!(scale >= 0)) throw std::invalid_argument("time scale must be zero or positive");
+    if (!(scale >= 0))
+        throw std::invalid_argument("time scale must be zero or positive");
     timeScale = scale;
 }
 
@@ -176,21 +199,25 @@ std::int64_t Runtime::UtcNowTicks() const {
         return *options.virtualUtcStartTicks + static_cast<std::int64_t>(realTime * 1e7);
     }
     using namespace std::chrono;
-    const auto sinceEpoch = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    const auto sinceEpoch =
+        duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
     return kUnixEpochTicks + sinceEpoch / 100;
 }
 
 void Runtime::LoadScene() {
     std::vector<SceneObject*> doomed;
     for (const auto& o : objects) {
-        if (!o->GetTransform().Parent() && !o->SurvivesSceneLoad() && !o->IsDestroyed()) doomed.push_back(o.get());
+        if (!o->GetTransform().Parent() && !o->SurvivesSceneLoad() && !o->IsDestroyed())
+            doomed.push_back(o.get());
     }
-    for (SceneObject* o : doomed) destroySceneObjectNow(*o);
+    for (SceneObject* o : doomed)
+        destroySceneObjectNow(*o);
 }
 
 SceneObject* Runtime::Find(const std::string& name) const {
     for (const auto& o : objects) {
-        if (!o->IsDestroyed() && o->Name() == name) return o.get();
+        if (!o->IsDestroyed() && o->Name() == name)
+            return o.get();
     }
     return nullptr;
 }
@@ -198,14 +225,15 @@ SceneObject* Runtime::Find(const std::string& name) const {
 std::vector<SceneObject*> Runtime::FindAll(const std::string& name) const {
     std::vector<SceneObject*> found;
     for (const auto& o : objects) {
-        if (!o->IsDestroyed() && o->Name() == name) found.push_back(o.get());
+        if (!o->IsDestroyed() && o->Name() == name)
+            found.push_back(o.get());
     }
     return found;
 }
 
 std::size_t Runtime::SceneObjectCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(objects.begin(), objects.end(), [](const auto& o) { return !o->IsDestroyed(); }));
+    return static_cast<std::size_t>(std::count_if(objects.begin(), objects.end(),
+                                                  [](const auto& o) { return !o->IsDestroyed(); }));
 }
 
 SceneObject& Runtime::createSceneObject(std::string name) {
@@ -214,12 +242,15 @@ SceneObject& Runtime::createSceneObject(std::string name) {
     return *object;
 }
 
-void Runtime::registerBehaviour(Behaviour& behaviour) { behaviours.push_back(&behaviour); }
+void Runtime::registerBehaviour(Behaviour& behaviour) {
+    behaviours.push_back(&behaviour);
+}
 
 void Runtime::unregisterBehaviour(Behaviour& behaviour) {
     stopRoutinesOf(behaviour);
     auto it = std::find(behaviours.begin(), behaviours.end(), &behaviour);
-    if (it == behaviours.end()) return;
+    if (it == behaviours.end())
+        return;
     if (iterating > 0) {
         *it = nullptr;
         behavioursDirty = true;
@@ -229,7 +260,8 @@ void Runtime::unregisterBehaviour(Behaviour& behaviour) {
 }
 
 void Runtime::destroySceneObjectNow(SceneObject& object) {
-    if (object.destroyed) return;
+    if (object.destroyed)
+        return;
     object.destroyNow();
 }
 
@@ -237,15 +269,18 @@ void Runtime::releaseSceneObject(SceneObject& object) {
     // Keeps the object alive until this call returns: the caller may still be inside it.
     // The memory is freed at the end of the frame: the caller may still be running inside
     // one of the object's behaviours.
-    auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it == objects.end()) return;
+    auto it = std::find_if(objects.begin(), objects.end(),
+                           [&](const auto& o) { return o.get() == &object; });
+    if (it == objects.end())
+        return;
     graveyard.push_back(std::move(*it));
     objects.erase(it);
 }
 
 void Runtime::scheduleDestroy(SceneObject* object, Component* component) {
     Object* target = object ? static_cast<Object*>(object) : static_cast<Object*>(component);
-    if (!target || target->destroyed || target->destroyPending) return;
+    if (!target || target->destroyed || target->destroyPending)
+        return;
     target->destroyPending = true;
     pendingDestroy.push_back({object, component});
 }
@@ -255,7 +290,8 @@ void Runtime::destroyDue() {
     for (std::size_t i = 0; i < pendingDestroy.size(); ++i) {
         PendingDestroy due = pendingDestroy[i];
         if (due.object) {
-            if (!due.object->destroyed) due.object->destroyNow();
+            if (!due.object->destroyed)
+                due.object->destroyNow();
         } else if (due.component && !due.component->destroyed) {
             due.component->GetSceneObject().removeComponent(*due.component);
         }
@@ -284,7 +320,8 @@ void Runtime::resumeRoutine(RoutineState& state) {
     state.current.resume();
     state.running = false;
     if (state.root && state.root.done()) {
-        if (state.root.promise().error) logFailure("routine", state.root.promise().error);
+        if (state.root.promise().error)
+            logFailure("routine", state.root.promise().error);
         state.finished = true;
     }
     if (state.finished && state.root) {
@@ -295,7 +332,8 @@ void Runtime::resumeRoutine(RoutineState& state) {
 }
 
 void Runtime::stopRoutine(RoutineState& state) {
-    if (state.finished) return;
+    if (state.finished)
+        return;
     state.finished = true;
     if (!state.running && state.root) {
         state.root.destroy();
@@ -306,12 +344,14 @@ void Runtime::stopRoutine(RoutineState& state) {
 
 void Runtime::stopRoutinesOf(const Behaviour& owner) {
     for (const auto& r : routines) {
-        if (r->owner == &owner) stopRoutine(*r);
+        if (r->owner == &owner)
+            stopRoutine(*r);
     }
 }
 
 bool Runtime::routineDue(const RoutineState& state) const {
-    if (state.finished || state.running || frameCount <= state.suspendFrame) return false;
+    if (state.finished || state.running || frameCount <= state.suspendFrame)
+        return false;
     constexpr double kSlack = 1e-9;  // absorbs rounding of accumulated frame times
     switch (state.wait) {
         case RoutineState::Wait::None:
@@ -329,7 +369,8 @@ void Runtime::runRoutines() {
     const std::size_t count = routines.size();
     for (std::size_t i = 0; i < count && i < routines.size(); ++i) {
         RoutineState& state = *routines[i];
-        if (!routineDue(state)) continue;
+        if (!routineDue(state))
+            continue;
         // The routine may start others (appended) while it runs; hold it by index only.
         std::shared_ptr<RoutineState> keep = routines[i];
         resumeRoutine(state);

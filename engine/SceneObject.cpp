@@ -37,13 +37,15 @@ SceneObject::SceneObject(std::string n, Runtime& rt) : name(std::move(n)), runti
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::ActiveInHierarchy() const {
-    if (!active) return false;
+    if (!active)
+        return false;
     const Transform* parent = transform->Parent();
     return parent ? parent->GetSceneObject().ActiveInHierarchy() : true;
 }
 
 void SceneObject::DontDestroyOnLoad() {
-    if (transform->Parent()) transform->SetParent(nullptr, true);
+    if (transform->Parent())
+        transform->SetParent(nullptr, true);
     survivesSceneLoad = true;
 }
 
@@ -61,8 +63,10 @@ void SceneObject::attach(std::shared_ptr<Component> component) {
 }
 
 void SceneObject::removeComponent(Component& component) {
-    if (&component == transform) throw std::invalid_argument("a scene object's transform cannot be destroyed alone");
-    if (component.destroyed) return;
+    if (&component == transform)
+        throw std::invalid_argument("a scene object's transform cannot be destroyed alone");
+    if (component.destroyed)
+        return;
     component.destroyed = true;
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         runtime.unregisterBehaviour(*behaviour);
@@ -72,7 +76,8 @@ void SceneObject::removeComponent(Component& component) {
             logFailure(*behaviour, "OnDestroy");
         }
     }
-    auto it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
+    auto it = std::find_if(components.begin(), components.end(),
+                           [&](const auto& c) { return c.get() == &component; });
     if (it != components.end()) {
         runtime.bury(std::move(*it));
         components.erase(it);
@@ -80,10 +85,12 @@ void SceneObject::removeComponent(Component& component) {
 }
 
 void SceneObject::destroyNow() {
-    if (destroyed) return;
+    if (destroyed)
+        return;
     destroyed = true;
     for (const auto& c : components) {
-        if (c->destroyed) continue;
+        if (c->destroyed)
+            continue;
         c->destroyed = true;
         if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) {
             runtime.unregisterBehaviour(*behaviour);
@@ -96,13 +103,17 @@ void SceneObject::destroyNow() {
     }
     // Children go too, the last one first.
     std::vector<Transform*> children = transform->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->GetSceneObject().destroyNow();
-    if (Transform* parent = transform->Parent()) parent->detachChild(transform);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        (*it)->GetSceneObject().destroyNow();
+    if (Transform* parent = transform->Parent())
+        parent->detachChild(transform);
     transform->parent = nullptr;
     runtime.releaseSceneObject(*this);
 }
 
-void Destroy(SceneObject& object) { object.runtime.scheduleDestroy(&object, nullptr); }
+void Destroy(SceneObject& object) {
+    object.runtime.scheduleDestroy(&object, nullptr);
+}
 
 void Destroy(Component& component) {
     if (dynamic_cast<Transform*>(&component)) {
@@ -111,8 +122,12 @@ void Destroy(Component& component) {
     component.GetSceneObject().runtime.scheduleDestroy(nullptr, &component);
 }
 
-void DestroyImmediate(SceneObject& object) { object.runtime.destroySceneObjectNow(object); }
+void DestroyImmediate(SceneObject& object) {
+    object.runtime.destroySceneObjectNow(object);
+}
 
-void DestroyImmediate(Component& component) { component.GetSceneObject().removeComponent(component); }
+void DestroyImmediate(Component& component) {
+    component.GetSceneObject().removeComponent(component);
+}
 
 }  // namespace Vantrel::Engine

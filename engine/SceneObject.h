@@ -60,8 +60,10 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components) {
-            if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->IsDestroyed())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
@@ -70,8 +72,10 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components) {
-            if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (c->IsDestroyed())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                found.push_back(t);
         }
         return found;
     }
@@ -104,9 +108,11 @@ private:
 
 template <class T>
 T* SceneObject::GetComponentInChildren() const {
-    if (T* t = GetComponent<T>()) return t;
+    if (T* t = GetComponent<T>())
+        return t;
     for (Transform* child : transform->Children()) {
-        if (T* t = child->GetSceneObject().GetComponentInChildren<T>()) return t;
+        if (T* t = child->GetSceneObject().GetComponentInChildren<T>())
+            return t;
     }
     return nullptr;
 }

@@ -10,19 +10,26 @@
 
 namespace Vantrel::Engine {
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent) return;
+    if (newParent == parent)
+        return;
     for (Transform* p = newParent; p; p = p->parent) {
-        if (p == this) throw std::invalid_argument("a transform cannot become a child of itself or of its descendant");
+        if (p == this)
+            throw std::invalid_argument(
+                "a transform cannot become a child of itself or of its descendant");
     }
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
-    if (parent) parent->detachChild(this);
+    if (parent)
+        parent->detachChild(this);
     parent = newParent;
-    if (parent) parent->children.push_back(this);
+    if (parent)
+        parent->children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -43,7 +50,8 @@ Transform& Transform::GetChild(std::size_t index) const {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent) t = t->parent;
+    while (t->parent)
+        t = t->parent;
     return *t;
 }
 
@@ -52,8 +60,8 @@ void Transform::detachChild(Transform* child) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     return parent ? parent->LocalToWorldMatrix() * local : local;
 }
 

@@ -33,15 +33,19 @@ protected:
     }
 
     Engine::Runtime& Rt() {
-        if (!runtime) MakeRuntime(DefaultOptions());
+        if (!runtime)
+            MakeRuntime(DefaultOptions());
         return *runtime;
     }
 
     // Ticks `frames` frames of `dt` seconds each.
     void Tick(int frames = 1, double dt = 1.0 / 64.0) {
-        for (int i = 0; i < frames; ++i) Rt().Tick(dt);
+        for (int i = 0; i < frames; ++i)
+            Rt().Tick(dt);
     }
 
+    // The runtime exists from the start of each test; MakeRuntime replaces it.
+    void SetUp() override { MakeRuntime(DefaultOptions()); }
     void TearDown() override { runtime.reset(); }
 
     LogCapture log;

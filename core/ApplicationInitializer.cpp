@@ -1,0 +1,16 @@
+#include "core/ApplicationInitializer.h"
+
+#include "engine/Runtime.h"
+
+namespace Vantrel {
+
+void ApplicationInitializer::Initialize() {
+    Engine::ApplicationSettings& app = Engine::Runtime::Require().Application();
+    app.vSyncCount = 0;
+    app.targetFrameRate = 60;
+    app.multiTouchEnabled = false;
+    // The services that must exist from the first frame start here, in this order:
+    // advertising, analytics, attribution.
+}
+
+}  // namespace Vantrel

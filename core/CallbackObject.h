@@ -1,0 +1,27 @@
+#pragma once
+// CallbackObject: what the lifecycle dispatcher forwards the application's pause, resume
+// and quit to. Every manager and every module is one.
+
+#include <ostream>
+#include <string>
+
+namespace Vantrel {
+
+class CallbackObject {
+public:
+    virtual ~CallbackObject() = default;
+
+    virtual void OnPause() = 0;
+    virtual void OnResume() = 0;
+    virtual void OnQuit() = 0;
+
+    // The receiver's text form in the lifecycle log: its class's full name
+    // ("Vantrel.AdManager") unless a class says otherwise.
+    virtual std::string ToString() const;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const CallbackObject& o) {
+    return out << o.ToString();
+}
+
+}  // namespace Vantrel
