@@ -1,0 +1,112 @@
+#include "apps/sim/SessionSimulator.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <vector>
+
+#include "core/KitStartup.h"
+#include "core/ManagerBase.h"
+#include "core/ManagersBehaviour.h"
+#include "engine/EngineLog.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+
+namespace Vantrel::Sim {
+
+// A receiver of the simulator's own: it hears the lifecycle like every service does and
+// keeps a timeline of it for the report.
+class SessionProbe final : public SimpleManagerBase<SessionProbe> {
+public:
+    void OnPause() override { note("pause"); }
+    void OnResume() override { note("resume"); }
+    void OnQuit() override { note("quit"); }
+
+    std::vector<std::string> timeline;
+
+private:
+    void note(const char* what) {
+        const Engine::Runtime& rt = Engine::Runtime::Require();
+        timeline.push_back(
+            fmt::format("{:>7.3f} s  frame {:>5}  {}", rt.RealTime(), rt.FrameCount(), what));
+    }
+};
+
+namespace {
+
+void play(Engine::Runtime& rt, double seconds, double frame) {
+    const auto frames = static_cast<long>(seconds / frame + 0.5);
+    for (long i = 0; i < frames; ++i)
+        rt.Tick(frame);
+}
+
+}  // namespace
+
+int RunSession(const SessionOptions& options, std::ostream& report) {
+    Engine::Random::InitState(options.seed);
+
+    // What the dispatcher writes to the engine log shows who heard each event.
+    std::map<std::string, std::vector<std::string>> heard;
+    std::string phase = "start-up";
+    Engine::EngineLog::SetConsoleOutput(false);
+    const auto sink =
+        Engine::EngineLog::AddSink([&](Engine::LogLevel level, std::string_view text) {
+            if (level == Engine::LogLevel::Info) {
+                heard[std::string(text)].push_back(phase);
+            } else {
+                report << "  [" << Engine::ToString(level) << "] " << text << "\n";
+            }
+        });
+
+    Engine::RuntimeOptions ro;
+    ro.dataDirectory = options.dataDirectory;
+    ro.assetRoot = options.assetRoot;
+    ro.virtualUtcStartTicks = 639028800000000000LL;  // 2026-01-01T00:00:00Z
+    ro.startupHooks = KitStartupHooks();
+    ro.startupHooks.push_back({"session probe", [] { SessionProbe::Initialize(); }});
+
+    int exitCode = 0;
+    {
+        Engine::Runtime rt(ro);
+        report << "Vantrel session simulator\n";
+        rt.Start();
+        const auto& app = rt.Application();
+        report << fmt::format("start-up: vsync {}, target {} fps, multi-touch {}\n", app.vSyncCount,
+                              app.targetFrameRate, app.multiTouchEnabled ? "on" : "off");
+
+        phase = "play";
+        play(rt, options.playSeconds, options.frameSeconds);
+        phase = "pause";
+        rt.Pause();
+        phase = "resume";
+        rt.Resume();
+        phase = "play";
+        play(rt, options.playSeconds, options.frameSeconds);
+        phase = "quit";
+        rt.Quit();
+
+        report << fmt::format("played {} frames, {:.3f} s of real time, {:.3f} s of game time\n",
+                              rt.FrameCount(), rt.RealTime(), rt.GameTime());
+        report << "registered receivers (lifecycle order):\n";
+        for (CallbackObject* receiver : ManagersBehaviour::Receivers()) {
+            const std::string name = receiver->ToString();
+            std::string events;
+            for (const std::string& e : heard[name])
+                events += (events.empty() ? "" : ", ") + e;
+            report << fmt::format("  {:<40} logged on: {}\n", name, events.empty() ? "-" : events);
+        }
+        if (SessionProbe* probe = SessionProbe::Instance()) {
+            report << "session probe timeline:\n";
+            for (const std::string& line : probe->timeline)
+                report << "  " << line << "\n";
+            if (probe->timeline.size() != 3)
+                exitCode = 1;
+        } else {
+            exitCode = 1;
+        }
+    }
+    Engine::EngineLog::RemoveSink(sink);
+    return exitCode;
+}
+
+}  // namespace Vantrel::Sim
