@@ -1,0 +1,138 @@
+#include "ads/android/MAXAdsInitializer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/android/MAXAdsModuleBehaviour.h"
+#include "tests/ads/SdkThread.h"
+#include "tests/ads/TestInitializerPlugin.h"
+#include "tests/common/RuntimeFixture.h"
+
+namespace Vantrel {
+namespace {
+
+class MAXAdsInitializerTest : public Testing::RuntimeFixture {
+protected:
+    Testing::TestInitializerPlugin& useTestPlugin() {
+        auto made = std::make_unique<Testing::TestInitializerPlugin>();
+        auto* raw = made.get();
+        MAXAdsInitializer::UsePlugin(std::move(made));
+        return *raw;
+    }
+    Testing::SdkThread sdk;
+    std::vector<std::string> ran;
+};
+
+TEST_F(MAXAdsInitializerTest, TheStubReportsBeforeInitializeReturnsAndRunsWhatWaited) {
+    MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("queued"); });
+    EXPECT_FALSE(MAXAdsInitializer::IsInitialized());
+    EXPECT_EQ(MAXAdsInitializer::GetEEAStatus(), EEAStatus::None);
+    MAXAdsInitializer::Initialize();
+    EXPECT_TRUE(MAXAdsInitializer::IsInitialized());
+    EXPECT_EQ(MAXAdsInitializer::GetEEAStatus(), EEAStatus::None);
+    EXPECT_EQ(ran, (std::vector<std::string>{"queued"}));
+    MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("later"); });
+    EXPECT_EQ(ran, (std::vector<std::string>{"queued", "later"}));
+    // The stub's own plugin is in use now; another one can no longer be installed.
+    EXPECT_THROW(MAXAdsInitializer::UsePlugin(std::make_unique<Testing::TestInitializerPlugin>()),
+                 std::logic_error);
+}
+
+TEST_F(MAXAdsInitializerTest, EveryCallerAfterTheFirstFindsTheSdkStarting) {
+    auto& plugin = useTestPlugin();
+    MAXAdsInitializer::Initialize();  // the ad module
+    MAXAdsInitializer::Initialize();  // the consent module
+    EXPECT_EQ(plugin.starts.load(), 1);
+    EXPECT_TRUE(MAXAdsInitializer::InitializeStarted());
+    EXPECT_EQ(Rt().FindAll("~MAXAdsModuleBehaviour").size(), 1u);
+}
+
+TEST_F(MAXAdsInitializerTest, WaitingActionsRunOnceOnTheMainThreadInTheDrainAfterTheReport) {
+    auto& plugin = useTestPlugin();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    bool onMain = true;
+    MAXAdsInitializer::Initialize();
+    for (const char* name : {"a", "b", "c"}) {
+        MAXAdsInitializer::InvokeAfterInitialize([&, name] {
+            ran.push_back(name);
+            onMain = onMain && std::this_thread::get_id() == mainThread;
+        });
+    }
+    Tick(5);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(MAXAdsInitializer::GetEEAStatus(), EEAStatus::None);
+
+    plugin.ReportFrom(sdk, EEAStatus::InEEA);
+    EXPECT_TRUE(MAXAdsInitializer::IsInitialized());
+    EXPECT_EQ(MAXAdsInitializer::GetEEAStatus(), EEAStatus::InEEA);
+    // Between the report and the drain the flag is already set: a new action runs at once,
+    // ahead of the ones that waited.
+    MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("window"); });
+    EXPECT_EQ(ran, (std::vector<std::string>{"window"}));
+    Tick();
+    EXPECT_EQ(ran, (std::vector<std::string>{"window", "a", "b", "c"}));
+    EXPECT_TRUE(onMain);
+    Tick(3);
+    EXPECT_EQ(ran.size(), 4u);
+    MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("after"); });
+    EXPECT_EQ(ran.back(), "after");
+}
+
+TEST_F(MAXAdsInitializerTest, AReaderThatSeesTheFlagSeesTheStatus) {
+    auto& plugin = useTestPlugin();
+    MAXAdsInitializer::Initialize();
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::atomic<int> sawInitialized{0};
+    // IsInitialized and GetEEAStatus of the plugin itself are safe from any thread.
+    const MAXAdsInitializerPlugin& reader = plugin;
+    std::thread watcher([&] {
+        while (!stop.load()) {
+            if (reader.IsInitialized()) {
+                sawInitialized.fetch_add(1);
+                if (reader.GetEEAStatus() != EEAStatus::OutsideEEA)
+                    torn.fetch_add(1);
+            } else if (reader.GetEEAStatus() != EEAStatus::None) {
+                torn.fetch_add(1);
+            }
+        }
+    });
+    plugin.ReportFrom(sdk, EEAStatus::OutsideEEA);
+    while (sawInitialized.load() == 0)
+        std::this_thread::yield();
+    stop = true;
+    watcher.join();
+    EXPECT_EQ(torn.load(), 0);
+}
+
+TEST_F(MAXAdsInitializerTest, OnlyTheFirstReportCounts) {
+    auto& plugin = useTestPlugin();
+    MAXAdsInitializer::Initialize();
+    int runs = 0;
+    MAXAdsInitializer::InvokeAfterInitialize([&] { ++runs; });
+    plugin.ReportFrom(sdk, EEAStatus::Unknown);
+    plugin.ReportFrom(sdk, EEAStatus::InEEA);
+    Tick(2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(MAXAdsInitializer::GetEEAStatus(), EEAStatus::Unknown);
+}
+
+TEST_F(MAXAdsInitializerTest, AFailingWaitingActionDoesNotCostTheOthersTheirTurn) {
+    auto& plugin = useTestPlugin();
+    MAXAdsInitializer::Initialize();
+    MAXAdsInitializer::InvokeAfterInitialize([] { throw std::runtime_error("no ad units"); });
+    MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("next"); });
+    plugin.ReportFrom(sdk, EEAStatus::None);
+    Tick();
+    EXPECT_EQ(ran, (std::vector<std::string>{"next"}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no ad units"));
+}
+
+}  // namespace
+}  // namespace Vantrel
