@@ -37,7 +37,11 @@ protected:
     }
 
     static T* makeInstance() {
-        instance = new T();  // lives for the whole process
+        // Every manager ever made lives for the whole process; the list keeps the replaced
+        // ones reachable.
+        static auto* made = new std::vector<T*>();
+        instance = new T();
+        made->push_back(instance);
         return instance;
     }
     static void runInit(T* manager) { static_cast<ManagerBase*>(manager)->init(); }
