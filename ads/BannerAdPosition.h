@@ -1,0 +1,18 @@
+#pragma once
+// BannerAdPosition: where a banner is aligned on the screen.
+
+#include <cstdint>
+
+namespace Vantrel {
+
+enum class BannerAdPosition : std::int32_t {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
+
+}  // namespace Vantrel

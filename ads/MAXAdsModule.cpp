@@ -1,0 +1,334 @@
+#include "ads/MAXAdsModule.h"
+
+#include <utility>
+
+#include "ads/MAXAdsAdUnits.h"
+#include "ads/MAXAdsPlugin_Stub.h"
+#include "ads/android/MAXAdsInitializer.h"
+#include "ads/android/MAXAdsModuleBehaviour.h"
+#include "engine/EngineLog.h"
+
+namespace Vantrel {
+namespace {
+
+// The platform's plugin. This is the one place where the choice is made.
+// TODO(android ad bridge): take MAXAdsPlugin_Android when the runtime runs with a Java VM
+// and an activity; the stub serves every other platform.
+std::unique_ptr<MAXAdsPlugin> createPlatformPlugin() {
+    return std::make_unique<MAXAdsPlugin_Stub>();
+}
+
+// Calls the parent listener's event when the manager has handed one over.
+template <class Listener, class Raise>
+void forward(const std::atomic<Listener*>& parent, Raise raise) {
+    if (Listener* listener = parent.load(std::memory_order_acquire))
+        raise(*listener);
+}
+
+// Takes the entry of category out of map (under lock), so that it can be called without
+// the lock; an empty result when there is none.
+template <class Map>
+typename Map::mapped_type take(std::mutex& lock, Map& map, AdCategory category) {
+    std::lock_guard guard(lock);
+    auto it = map.find(category);
+    if (it == map.end())
+        return {};
+    typename Map::mapped_type value = std::move(it->second);
+    map.erase(it);
+    return value;
+}
+
+}  // namespace
+
+MAXAdsModule::MAXAdsModule() : MAXAdsModule(createPlatformPlugin()) {}
+
+MAXAdsModule::MAXAdsModule(std::unique_ptr<MAXAdsPlugin> p) : plugin(std::move(p)) {
+    if (!plugin)
+        throw std::invalid_argument("MAXAdsModule: the plugin is null");
+}
+
+MAXAdsModule::~MAXAdsModule() = default;
+
+void MAXAdsModule::OnInitialize() {
+    plugin->Module = this;
+    initBannerAdListener();
+    initInterstitialAdListener();
+    initRewardBasedVideoAdListener();
+    MAXAdsInitializer::Initialize();
+    plugin->Initialize();
+    const std::vector<MAXAdsAdUnitConfig>& units = MAXAdsAdUnits::List();
+    for (const MAXAdsAdUnitConfig& unit : units)
+        plugin->InitializeAd(ToAdCategory(unit.Category), unit);
+    MAXAdsInitializer::InvokeAfterInitialize([this] {
+        // These loads register no callback; their results still pass through the handlers.
+        for (const MAXAdsAdUnitConfig& unit : MAXAdsAdUnits::List()) {
+            const AdCategory category = ToAdCategory(unit.Category);
+            if (!unit.AutoLoad)
+                continue;
+            switch (unit.AdType) {
+                case AdType::RewardBasedVideo:
+                    plugin->LoadRewardBasedVideoAd(category);
+                    break;
+                case AdType::Interstitial:
+                    plugin->LoadInterstitialAd(category);
+                    break;
+                case AdType::BannerView:
+                    plugin->LoadBannerAd(category);
+                    break;
+            }
+        }
+    });
+}
+
+void MAXAdsModule::initBannerAdListener() {
+    auto listener = std::make_unique<AdListener>();
+    listener->OnAdLoaded.Subscribe([this](AdCategory c) {
+        completeLoadCallback(c, true);
+        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdLoaded(c); });
+    });
+    listener->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& message) {
+        completeLoadCallback(c, false);
+        forward(parentBannerAdListener,
+                [&](AdListener& l) { l.InvokeAdFailedToLoad(c, message); });
+        // A failed banner is not retried here.
+    });
+    listener->OnAdOpening.Subscribe([this](AdCategory c) {
+        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdOpening(c); });
+    });
+    listener->OnAdClosed.Subscribe([this](AdCategory c) {
+        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdClosed(c); });
+    });
+    listener->OnAdLeavingApplication.Subscribe([this](AdCategory c) {
+        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdLeavingApplication(c); });
+    });
+    plugin->BannerAdListener = std::move(listener);
+}
+
+void MAXAdsModule::initInterstitialAdListener() {
+    auto listener = std::make_unique<AdListener>();
+    listener->OnAdLoaded.Subscribe([this](AdCategory c) {
+        completeLoadCallback(c, true);
+        forward(parentInterstitialAdListener, [&](AdListener& l) { l.InvokeAdLoaded(c); });
+    });
+    listener->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& message) {
+        completeLoadCallback(c, false);
+        forward(parentInterstitialAdListener,
+                [&](AdListener& l) { l.InvokeAdFailedToLoad(c, message); });
+        if (GetAdUnitConfig(c).AutoLoad)
+            startReloadRoutine(loadInterstitialAdWithWait(c, 3.0f));
+    });
+    listener->OnAdOpening.Subscribe([this](AdCategory c) {
+        forward(parentInterstitialAdListener, [&](AdListener& l) { l.InvokeAdOpening(c); });
+    });
+    listener->OnAdClosed.Subscribe([this](AdCategory c) {
+        if (AdShowCallback onClosed = take(mapsLock, onClosedCallbackDict, c))
+            onClosed(c, true);
+        forward(parentInterstitialAdListener, [&](AdListener& l) { l.InvokeAdClosed(c); });
+        if (GetAdUnitConfig(c).AutoLoad)
+            LoadInterstitialAd(c, {});
+    });
+    listener->OnAdLeavingApplication.Subscribe([this](AdCategory c) {
+        forward(parentInterstitialAdListener,
+                [&](AdListener& l) { l.InvokeAdLeavingApplication(c); });
+    });
+    plugin->InterstitialAdListener = std::move(listener);
+}
+
+void MAXAdsModule::initRewardBasedVideoAdListener() {
+    auto listener = std::make_unique<VideoAdListener>();
+    listener->OnAdLoaded.Subscribe([this](AdCategory c) {
+        completeLoadCallback(c, true);
+        forward(parentRewardedVideoAdListener, [&](VideoAdListener& l) { l.InvokeAdLoaded(c); });
+    });
+    listener->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& message) {
+        completeLoadCallback(c, false);
+        forward(parentRewardedVideoAdListener,
+                [&](VideoAdListener& l) { l.InvokeAdFailedToLoad(c, message); });
+        if (GetAdUnitConfig(c).AutoLoad)
+            startReloadRoutine(loadRewardBasedVideoAdWithWait(c, 3.0f));
+    });
+    listener->OnAdOpening.Subscribe([this](AdCategory c) {
+        forward(parentRewardedVideoAdListener, [&](VideoAdListener& l) { l.InvokeAdOpening(c); });
+    });
+    listener->OnAdClosed.Subscribe([this](AdCategory c) {
+        // The callback and the reward flag are read together: a reward reported on the
+        // SDK's thread up to this moment counts for this showing.
+        VideoAdShowCallback onClosed;
+        bool rewarded = false;
+        {
+            std::lock_guard guard(mapsLock);
+            if (auto it = onVideoClosedCallbackDict.find(c); it != onVideoClosedCallbackDict.end()) {
+                onClosed = std::move(it->second);
+                onVideoClosedCallbackDict.erase(it);
+                rewarded = videoRewardedDict[c];
+            }
+        }
+        if (onClosed)
+            onClosed(c, true, rewarded);
+        forward(parentRewardedVideoAdListener, [&](VideoAdListener& l) { l.InvokeAdClosed(c); });
+        if (GetAdUnitConfig(c).AutoLoad)
+            LoadRewardBasedVideoAd(c, {});
+        std::lock_guard guard(mapsLock);
+        videoRewardedDict[c] = false;
+    });
+    listener->OnAdRewarded.Subscribe([this](AdCategory c) {
+        forward(parentRewardedVideoAdListener, [&](VideoAdListener& l) { l.InvokeAdRewarded(c); });
+        std::lock_guard guard(mapsLock);
+        videoRewardedDict[c] = true;
+    });
+    listener->OnAdLeavingApplication.Subscribe([this](AdCategory c) {
+        forward(parentRewardedVideoAdListener,
+                [&](VideoAdListener& l) { l.InvokeAdLeavingApplication(c); });
+    });
+    plugin->RewardedVideoAdListener = std::move(listener);
+}
+
+void MAXAdsModule::completeLoadCallback(AdCategory category, bool loaded) {
+    // Taken out before the call: a callback that asks for the next load registers a new
+    // callback, which must survive this one.
+    if (AdLoadCallback onLoaded = take(mapsLock, onLoadedCallbackDict, category))
+        onLoaded(category, loaded);
+}
+
+void MAXAdsModule::startReloadRoutine(Engine::Routine routine) {
+    MAXAdsModuleBehaviour* dispatcher = MAXAdsModuleBehaviour::Instance();
+    if (!dispatcher) {
+        Engine::EngineLog::Error(
+            "MAXAdsModule: no main-thread dispatcher to run the delayed reload on");
+        return;
+    }
+    dispatcher->StartRoutineOnMainThread(std::move(routine));
+}
+
+Engine::Routine MAXAdsModule::loadInterstitialAdWithWait(AdCategory category, float waitTime) {
+    co_await Engine::WaitForSecondsRealtime{waitTime};
+    LoadInterstitialAd(category, {});
+}
+
+Engine::Routine MAXAdsModule::loadRewardBasedVideoAdWithWait(AdCategory category,
+                                                             float waitTime) {
+    co_await Engine::WaitForSecondsRealtime{waitTime};
+    LoadRewardBasedVideoAd(category, {});
+}
+
+void MAXAdsModule::SetPrivacyStatus(bool status) {
+    plugin->SetPrivacyStatus(status);
+}
+
+void MAXAdsModule::LoadBannerAd(AdCategory category, AdLoadCallback onLoaded) {
+    if (onLoaded) {
+        std::lock_guard guard(mapsLock);
+        onLoadedCallbackDict[category] = std::move(onLoaded);
+    }
+    MAXAdsInitializer::InvokeAfterInitialize([this, category] { plugin->LoadBannerAd(category); });
+}
+
+void MAXAdsModule::ShowBannerAd(AdCategory category) {
+    MAXAdsInitializer::InvokeAfterInitialize([this, category] { plugin->ShowBannerAd(category); });
+}
+
+void MAXAdsModule::HideBannerAd(AdCategory category) {
+    MAXAdsInitializer::InvokeAfterInitialize([this, category] { plugin->HideBannerAd(category); });
+}
+
+void MAXAdsModule::ShowBannerBack(AdCategory category, const glm::vec4& color) {
+    MAXAdsInitializer::InvokeAfterInitialize(
+        [this, category, color] { plugin->ShowBannerBack(category, color); });
+}
+
+void MAXAdsModule::HideBannerBack(AdCategory category) {
+    MAXAdsInitializer::InvokeAfterInitialize(
+        [this, category] { plugin->HideBannerBack(category); });
+}
+
+void MAXAdsModule::SetBannerAdListener(AdListener& listener) {
+    parentBannerAdListener.store(&listener, std::memory_order_release);
+}
+
+void MAXAdsModule::SetBannerAdPosition(AdCategory category, BannerAdPosition position) {
+    MAXAdsInitializer::InvokeAfterInitialize(
+        [this, category, position] { plugin->SetBannerAdPosition(category, position); });
+}
+
+void MAXAdsModule::SetBannerAdPosition(AdCategory category, std::int32_t x, std::int32_t y) {
+    MAXAdsInitializer::InvokeAfterInitialize(
+        [this, category, x, y] { plugin->SetBannerAdPosition(category, x, y); });
+}
+
+void MAXAdsModule::LoadInterstitialAd(AdCategory category, AdLoadCallback onLoaded) {
+    if (onLoaded) {
+        std::lock_guard guard(mapsLock);
+        onLoadedCallbackDict[category] = std::move(onLoaded);
+    }
+    plugin->LoadInterstitialAd(category);
+}
+
+void MAXAdsModule::ShowInterstitialAd(AdCategory category, AdShowCallback onClosed) {
+    if (!plugin->IsInterstitialAdLoaded(category)) {
+        if (onClosed)
+            onClosed(category, false);
+        return;
+    }
+    if (onClosed) {
+        std::lock_guard guard(mapsLock);
+        onClosedCallbackDict[category] = std::move(onClosed);
+    }
+    plugin->ShowInterstitialAd(category);
+}
+
+void MAXAdsModule::SetInterstitialAdListener(AdListener& listener) {
+    parentInterstitialAdListener.store(&listener, std::memory_order_release);
+}
+
+bool MAXAdsModule::IsInterstitialAdLoaded(AdCategory category) {
+    return plugin->IsInterstitialAdLoaded(category);
+}
+
+void MAXAdsModule::LoadRewardBasedVideoAd(AdCategory category, AdLoadCallback onLoaded) {
+    if (onLoaded) {
+        std::lock_guard guard(mapsLock);
+        onLoadedCallbackDict[category] = std::move(onLoaded);
+    }
+    plugin->LoadRewardBasedVideoAd(category);
+}
+
+void MAXAdsModule::ShowRewardBasedVideoAd(AdCategory category, VideoAdShowCallback onClosed) {
+    if (!plugin->IsRewardBasedVideoAdLoaded(category)) {
+        if (onClosed)
+            onClosed(category, false, false);
+        return;
+    }
+    {
+        std::lock_guard guard(mapsLock);
+        if (onClosed)
+            onVideoClosedCallbackDict[category] = std::move(onClosed);
+        videoRewardedDict[category] = false;
+    }
+    plugin->ShowRewardBasedVideoAd(category);
+}
+
+void MAXAdsModule::SetRewardBasedVideoAdListener(VideoAdListener& listener) {
+    parentRewardedVideoAdListener.store(&listener, std::memory_order_release);
+}
+
+bool MAXAdsModule::IsRewardBasedVideoAdLoaded(AdCategory category) {
+    return plugin->IsRewardBasedVideoAdLoaded(category);
+}
+
+glm::ivec2 MAXAdsModule::GetBannerViewSize(AdCategory category) {
+    return plugin->GetBannerViewSize(category);
+}
+
+AdUnitConfig MAXAdsModule::GetAdUnitConfig(AdCategory category) {
+    return MAXAdsAdUnits::Find(category);
+}
+
+std::vector<AdCategory> MAXAdsModule::GetAdCategories(AdType type) {
+    return MAXAdsAdUnits::CategoriesOf(type);
+}
+
+void MAXAdsModule::ShowMediationDebugger() {
+    plugin->ShowMediationDebugger();
+}
+
+}  // namespace Vantrel
