@@ -15,7 +15,8 @@ struct AdManagerConfig {
     // A rewarded video also restarts the interstitial interval.
     bool UpdateIntervalWhenPlayingVideoAd = true;
 
-    VANTREL_RECORD(AdManagerConfig, AudioMute, InterstitialAdIntervalTimeSec, UpdateIntervalWhenPlayingVideoAd);
+    VANTREL_RECORD(AdManagerConfig, AudioMute, InterstitialAdIntervalTimeSec,
+                   UpdateIntervalWhenPlayingVideoAd);
 };
 
 }  // namespace Vantrel

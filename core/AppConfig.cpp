@@ -4,7 +4,9 @@
 
 namespace Vantrel {
 
-AppConfig* AppConfig::Instance() { return _instance().Get(Engine::Runtime::Require().Assets(), "AppConfig"); }
+AppConfig* AppConfig::Instance() {
+    return _instance().Get(Engine::Runtime::Require().Assets(), "AppConfig");
+}
 
 Engine::AssetSlot<AppConfig>& AppConfig::_instance() {
     static auto* slot = new Engine::AssetSlot<AppConfig>();  // never destroyed

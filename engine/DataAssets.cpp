@@ -13,7 +13,8 @@ std::filesystem::path DataAssets::PathOf(std::string_view name) const {
     const std::filesystem::path relative(name);
     bool valid = !name.empty() && relative.is_relative() && !relative.has_root_name();
     for (const auto& step : relative) {
-        if (step == "." || step == ".." || step.empty()) valid = false;
+        if (step == "." || step == ".." || step.empty())
+            valid = false;
     }
     if (!valid) {
         throw std::invalid_argument("asset name \"" + std::string(name) +
@@ -31,9 +32,11 @@ std::optional<std::string> DataAssets::readFile(const std::filesystem::path& fil
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw JsonRecordError({}, "the file cannot be opened", file.string());
+    if (!in)
+        throw JsonRecordError({}, "the file cannot be opened", file.string());
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw JsonRecordError({}, "the file cannot be read", file.string());
+    if (in.bad())
+        throw JsonRecordError({}, "the file cannot be read", file.string());
     return text;
 }
 
@@ -59,7 +62,8 @@ void DataAssets::UnloadAll() {
 bool DataAssets::IsLoaded(std::string_view name) const {
     std::lock_guard lock(mutex);
     for (const auto& entry : loaded) {
-        if (entry.first.first == name) return true;
+        if (entry.first.first == name)
+            return true;
     }
     return false;
 }

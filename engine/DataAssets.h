@@ -37,10 +37,12 @@ public:
     std::shared_ptr<T> Load(std::string_view name) {
         const Key key{std::string(name), std::type_index(typeid(T))};
         std::lock_guard lock(mutex);
-        if (auto it = loaded.find(key); it != loaded.end()) return std::static_pointer_cast<T>(it->second);
+        if (auto it = loaded.find(key); it != loaded.end())
+            return std::static_pointer_cast<T>(it->second);
         const std::filesystem::path file = PathOf(name);
         std::optional<std::string> text = readFile(file);
-        if (!text) return nullptr;
+        if (!text)
+            return nullptr;
         std::shared_ptr<T> asset = RecordAccess::MakeUnique<T>();
         try {
             FromJsonValue(ParseJson(*text), *asset);
@@ -79,7 +81,8 @@ public:
     // The live asset `name`, or nullptr when there is none; needs a Runtime.
     T* Get(DataAssets& assets, std::string_view name) {
         std::lock_guard lock(mutex);
-        if (std::shared_ptr<T> live = asset.lock()) return live.get();
+        if (std::shared_ptr<T> live = asset.lock())
+            return live.get();
         std::shared_ptr<T> fresh = assets.Load<T>(name);
         asset = fresh;
         return fresh.get();

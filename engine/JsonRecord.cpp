@@ -5,10 +5,13 @@
 namespace Vantrel::Engine {
 namespace {
 
-std::string composeMessage(const std::string& member, const std::string& problem, const std::string& file) {
+std::string composeMessage(const std::string& member, const std::string& problem,
+                           const std::string& file) {
     std::string message;
-    if (!file.empty()) message += file + ": ";
-    if (!member.empty()) message += "member \"" + member + "\": ";
+    if (!file.empty())
+        message += file + ": ";
+    if (!member.empty())
+        message += "member \"" + member + "\": ";
     message += problem;
     return message;
 }
@@ -48,12 +51,14 @@ JsonRecordError::JsonRecordError(std::string member_, std::string problem_, std:
 
 std::string JsonPath::ToString() const {
     std::vector<const JsonPath*> chain;
-    for (const JsonPath* p = this; p && p->parent; p = p->parent) chain.push_back(p);
+    for (const JsonPath* p = this; p && p->parent; p = p->parent)
+        chain.push_back(p);
     std::string text;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const JsonPath& step = **it;
         if (step.member) {
-            if (!text.empty()) text += '.';
+            if (!text.empty())
+                text += '.';
             text += step.member;
         } else {
             text += '[' + std::to_string(step.index) + ']';
@@ -62,7 +67,9 @@ std::string JsonPath::ToString() const {
     return text;
 }
 
-void JsonPath::Fail(std::string problem) const { throw JsonRecordError(ToString(), std::move(problem)); }
+void JsonPath::Fail(std::string problem) const {
+    throw JsonRecordError(ToString(), std::move(problem));
+}
 
 void JsonPath::FailType(std::string_view expected, const Json& found) const {
     Fail("expected " + std::string(expected) + ", found " + describe(found));

@@ -46,7 +46,9 @@ public:
     const std::string& File() const { return file; }
 
     // The same error, said of `fileName`.
-    JsonRecordError InFile(std::string fileName) const { return {member, problem, std::move(fileName)}; }
+    JsonRecordError InFile(std::string fileName) const {
+        return {member, problem, std::move(fileName)};
+    }
 
 private:
     std::string member;
@@ -93,7 +95,9 @@ struct RecordAccess {
 };
 
 template <class T>
-concept JsonRecordType = requires { vantrelIsRecord(RecordTag<T>{}); };
+concept JsonRecordType = requires {
+    vantrelIsRecord(RecordTag<T>{});
+};
 
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
@@ -109,19 +113,20 @@ template <>
 struct JsonValue<bool> {
     static void Write(Json& out, bool value, const JsonPath&) { out = value; }
     static void Read(const Json& in, bool& value, const JsonPath& path) {
-        if (!in.is_boolean()) path.FailType("a boolean", in);
+        if (!in.is_boolean())
+            path.FailType("a boolean", in);
         value = in.get<bool>();
     }
 };
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-struct JsonValue<T> {
+requires(!std::same_as<T, bool>) struct JsonValue<T> {
     static void Write(Json& out, T value, const JsonPath&) { out = value; }
     static void Read(const Json& in, T& value, const JsonPath& path) {
         if (in.is_number_unsigned()) {
             const auto v = in.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) outOfRange(path, std::to_string(v));
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                outOfRange(path, std::to_string(v));
             value = static_cast<T>(v);
         } else if (in.is_number_integer()) {
             const auto v = in.get<std::int64_t>();
@@ -131,7 +136,8 @@ struct JsonValue<T> {
                     outOfRange(path, std::to_string(v));
                 }
             } else {
-                if (v < 0) outOfRange(path, std::to_string(v));
+                if (v < 0)
+                    outOfRange(path, std::to_string(v));
             }
             value = static_cast<T>(v);
         } else {
@@ -150,11 +156,13 @@ template <std::floating_point T>
 struct JsonValue<T> {
     static void Write(Json& out, T value, const JsonPath& path) {
         // JSON has no spelling for these; written as null they could never be read back.
-        if (!std::isfinite(value)) path.Fail("a number that is infinite or not a number cannot be written");
+        if (!std::isfinite(value))
+            path.Fail("a number that is infinite or not a number cannot be written");
         out = static_cast<double>(value);
     }
     static void Read(const Json& in, T& value, const JsonPath& path) {
-        if (!in.is_number()) path.FailType("a number", in);
+        if (!in.is_number())
+            path.FailType("a number", in);
         const double v = in.get<double>();
         if (std::abs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
             path.Fail(in.dump() + " is out of range for this number");
@@ -167,14 +175,15 @@ template <>
 struct JsonValue<std::string> {
     static void Write(Json& out, const std::string& value, const JsonPath&) { out = value; }
     static void Read(const Json& in, std::string& value, const JsonPath& path) {
-        if (!in.is_string()) path.FailType("a string", in);
+        if (!in.is_string())
+            path.FailType("a string", in);
         value = in.get_ref<const std::string&>();
     }
 };
 
 // Enumerations are stored as their numbers.
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct JsonValue<T> {
     using Underlying = std::underlying_type_t<T>;
     static void Write(Json& out, T value, const JsonPath& path) {
@@ -199,7 +208,8 @@ struct JsonValue<std::vector<E, A>> {
         }
     }
     static void Read(const Json& in, std::vector<E, A>& list, const JsonPath& path) {
-        if (!in.is_array()) path.FailType("an array", in);
+        if (!in.is_array())
+            path.FailType("an array", in);
         const auto& items = in.get_ref<const Json::array_t&>();
         list.clear();
         list.reserve(items.size());
@@ -221,10 +231,12 @@ struct JsonValue<T> {
         RecordAccess::Fields<T>(record, visit);
     }
     static void Read(const Json& in, T& record, const JsonPath& path) {
-        if (!in.is_object()) path.FailType("an object", in);
+        if (!in.is_object())
+            path.FailType("an object", in);
         auto visit = [&in, &path](const char* name, auto& field) {
             const auto it = in.find(name);
-            if (it == in.end()) return;
+            if (it == in.end())
+                return;
             using Field = std::remove_cvref_t<decltype(field)>;
             JsonValue<Field>::Read(*it, field, JsonPath(path, name));
         };
@@ -274,14 +286,17 @@ std::unique_ptr<T> NewFromJson(std::string_view text) {
 
 }  // namespace Vantrel::Engine
 
-// Applies `macro` to every further argument (up to 256 of them).
+// Applies `macro` to every further argument (up to 64 of them).
 #define VANTREL_JSON_PARENS ()
 #define VANTREL_JSON_EXPAND(...) \
-    VANTREL_JSON_EXPAND4(VANTREL_JSON_EXPAND4(VANTREL_JSON_EXPAND4(VANTREL_JSON_EXPAND4(__VA_ARGS__))))
+    VANTREL_JSON_EXPAND4(        \
+        VANTREL_JSON_EXPAND4(VANTREL_JSON_EXPAND4(VANTREL_JSON_EXPAND4(__VA_ARGS__))))
 #define VANTREL_JSON_EXPAND4(...) \
-    VANTREL_JSON_EXPAND3(VANTREL_JSON_EXPAND3(VANTREL_JSON_EXPAND3(VANTREL_JSON_EXPAND3(__VA_ARGS__))))
+    VANTREL_JSON_EXPAND3(         \
+        VANTREL_JSON_EXPAND3(VANTREL_JSON_EXPAND3(VANTREL_JSON_EXPAND3(__VA_ARGS__))))
 #define VANTREL_JSON_EXPAND3(...) \
-    VANTREL_JSON_EXPAND2(VANTREL_JSON_EXPAND2(VANTREL_JSON_EXPAND2(VANTREL_JSON_EXPAND2(__VA_ARGS__))))
+    VANTREL_JSON_EXPAND2(         \
+        VANTREL_JSON_EXPAND2(VANTREL_JSON_EXPAND2(VANTREL_JSON_EXPAND2(__VA_ARGS__))))
 #define VANTREL_JSON_EXPAND2(...) __VA_ARGS__
 #define VANTREL_JSON_FOR_EACH(macro, ...) \
     __VA_OPT__(VANTREL_JSON_EXPAND(VANTREL_JSON_FOR_EACH_STEP(macro, __VA_ARGS__)))
@@ -292,26 +307,30 @@ std::unique_ptr<T> NewFromJson(std::string_view text) {
 #define VANTREL_JSON_VISIT_FIELD(field) vantrelVisit(#field, vantrelSelf.field);
 
 // Declares the serialisable fields of record `Type`, in field order.
-#define VANTREL_RECORD(Type, ...)                                                                  \
-    friend struct ::Vantrel::Engine::RecordAccess;                                                 \
-    friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { return true; }     \
-    template <class VantrelSelf, class VantrelVisit>                                               \
-    static void vantrelFields([[maybe_unused]] VantrelSelf& vantrelSelf,                           \
-                              [[maybe_unused]] VantrelVisit& vantrelVisit) {                       \
-        VANTREL_JSON_FOR_EACH(VANTREL_JSON_VISIT_FIELD, __VA_ARGS__)                               \
-    }                                                                                              \
+#define VANTREL_RECORD(Type, ...)                                               \
+    friend struct ::Vantrel::Engine::RecordAccess;                              \
+    friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { \
+        return true;                                                            \
+    }                                                                           \
+    template <class VantrelSelf, class VantrelVisit>                            \
+    static void vantrelFields([[maybe_unused]] VantrelSelf& vantrelSelf,        \
+                              [[maybe_unused]] VantrelVisit& vantrelVisit) {    \
+        VANTREL_JSON_FOR_EACH(VANTREL_JSON_VISIT_FIELD, __VA_ARGS__)            \
+    }                                                                           \
     static_assert(true)
 
 // The same for a record that extends record `Base`: the base's fields come first.
-#define VANTREL_RECORD_DERIVED(Type, Base, ...)                                                    \
-    friend struct ::Vantrel::Engine::RecordAccess;                                                 \
-    friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { return true; }     \
-    template <class VantrelSelf, class VantrelVisit>                                               \
-    static void vantrelFields([[maybe_unused]] VantrelSelf& vantrelSelf,                           \
-                              [[maybe_unused]] VantrelVisit& vantrelVisit) {                       \
-        using VantrelBase = std::conditional_t<std::is_const_v<VantrelSelf>, const Base, Base>;    \
-        ::Vantrel::Engine::RecordAccess::Fields<Base>(static_cast<VantrelBase&>(vantrelSelf),      \
-                                                      vantrelVisit);                               \
-        VANTREL_JSON_FOR_EACH(VANTREL_JSON_VISIT_FIELD, __VA_ARGS__)                               \
-    }                                                                                              \
+#define VANTREL_RECORD_DERIVED(Type, Base, ...)                                                 \
+    friend struct ::Vantrel::Engine::RecordAccess;                                              \
+    friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) {                 \
+        return true;                                                                            \
+    }                                                                                           \
+    template <class VantrelSelf, class VantrelVisit>                                            \
+    static void vantrelFields([[maybe_unused]] VantrelSelf& vantrelSelf,                        \
+                              [[maybe_unused]] VantrelVisit& vantrelVisit) {                    \
+        using VantrelBase = std::conditional_t<std::is_const_v<VantrelSelf>, const Base, Base>; \
+        ::Vantrel::Engine::RecordAccess::Fields<Base>(static_cast<VantrelBase&>(vantrelSelf),   \
+                                                      vantrelVisit);                            \
+        VANTREL_JSON_FOR_EACH(VANTREL_JSON_VISIT_FIELD, __VA_ARGS__)                            \
+    }                                                                                           \
     static_assert(true)

@@ -181,7 +181,8 @@ SettingsStore& Runtime::Store() {
     std::lock_guard lock(servicesMutex);
     if (!store) {
         if (options.dataDirectory.empty()) {
-            throw std::logic_error("the settings store needs a data directory: set RuntimeOptions::dataDirectory");
+            throw std::logic_error(
+                "the settings store needs a data directory: set RuntimeOptions::dataDirectory");
         }
         store = std::make_unique<SettingsStore>(options.dataDirectory / SettingsStore::kFileName);
     }
@@ -190,7 +191,9 @@ SettingsStore& Runtime::Store() {
 
 DataAssets& Runtime::Assets() {
     std::lock_guard lock(servicesMutex);
-    if (!assets) assets = std::make_unique<DataAssets>(options.assetRoot);
+    if (!assets) {
+        assets = std::make_unique<DataAssets>(options.assetRoot);
+    }
     return *assets;
 }
 

@@ -89,8 +89,10 @@ private:
     // Guards the connection; one Save at a time.
     std::mutex databaseMutex;
     sqlite3* db = nullptr;
+    sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
+    sqlite3_stmt* commitStatement = nullptr;
 };
 
 }  // namespace Vantrel::Engine

@@ -9,7 +9,8 @@ void PlayerPrefsSerializer::Save() {
     std::lock_guard lock(LockObject());
     // Cleared before the flush, not after: a SetData from another thread that lands while
     // the store commits must still be flushed by the next Save.
-    if (!_hasChange().exchange(false)) return;
+    if (!_hasChange().exchange(false))
+        return;
     try {
         store().Save();
     } catch (...) {
@@ -28,6 +29,8 @@ std::mutex& PlayerPrefsSerializer::LockObject() {
     return *lock;
 }
 
-Engine::SettingsStore& PlayerPrefsSerializer::store() { return Engine::Runtime::Require().Store(); }
+Engine::SettingsStore& PlayerPrefsSerializer::store() {
+    return Engine::Runtime::Require().Store();
+}
 
 }  // namespace Vantrel

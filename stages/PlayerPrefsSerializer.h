@@ -24,7 +24,8 @@ public:
     template <class T>
     static std::unique_ptr<T> GetData(std::string_view key) {
         const std::string text = store().GetString(key);
-        if (text.empty()) return nullptr;
+        if (text.empty())
+            return nullptr;
         return Engine::NewFromJson<T>(text);
     }
 

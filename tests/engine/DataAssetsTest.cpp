@@ -68,7 +68,9 @@ TEST_F(DataAssetsTest, AWrongMemberNamesTheFileAndTheMember) {
     } catch (const JsonRecordError& e) {
         EXPECT_EQ(e.Member(), "colours[1]");
         EXPECT_EQ(e.File(), (dir.Path() / "Palette.json").string());
-        EXPECT_NE(std::string(e.what()).find("Palette.json: member \"colours[1]\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Palette.json: member \"colours[1]\""),
+                  std::string::npos)
+            << e.what();
     }
     EXPECT_FALSE(assets.IsLoaded("Palette"));
     Write("Broken.json", R"({"name":)");

@@ -62,9 +62,10 @@ TEST(JsonRecordTest, WritesMembersInFieldOrderWithoutWhiteSpace) {
     shape.points = {{3, 4}, {5, 6}};
     shape.tags = {"a b", "ü"};
     shape.label = "L";
-    EXPECT_EQ(ToJson(shape),
-              R"({"name":"unnamed","colour":1,"visible":true,"scale":1.5,"layer":3,"origin":{"x":1,"y":2},)"
-              R"("points":[{"x":3,"y":4},{"x":5,"y":6}],"tags":["a b","ü"],"label":"L"})");
+    EXPECT_EQ(
+        ToJson(shape),
+        R"({"name":"unnamed","colour":1,"visible":true,"scale":1.5,"layer":3,"origin":{"x":1,"y":2},)"
+        R"("points":[{"x":3,"y":4},{"x":5,"y":6}],"tags":["a b","ü"],"label":"L"})");
     EXPECT_EQ(ToJson(Ledger::WithEntries({1, 2})), R"({"_entries":[1,2]})");
 }
 
@@ -86,7 +87,8 @@ TEST(JsonRecordTest, ReadsBackWhatItWrote) {
 }
 
 TEST(JsonRecordTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
-    const auto shape = FromJson<Shape>(R"({"visible":false,"origin":{"y":20},"extra":{"deep":[1,2]},"points":[{}]})");
+    const auto shape = FromJson<Shape>(
+        R"({"visible":false,"origin":{"y":20},"extra":{"deep":[1,2]},"points":[{}]})");
     Shape expected;
     expected.visible = false;
     expected.origin.y = 20;
@@ -106,7 +108,8 @@ TEST(JsonRecordTest, AWrongMemberIsAnErrorThatNamesIt) {
         {R"({"colour":1.5})", "colour", "expected an integer, found a number with a fraction"},
         {R"({"layer":256})", "layer", "256 is out of range for a 8-bit unsigned integer"},
         {R"({"layer":-1})", "layer", "-1 is out of range"},
-        {R"({"origin":{"x":3000000000}})", "origin.x", "3000000000 is out of range for a 32-bit signed integer"},
+        {R"({"origin":{"x":3000000000}})", "origin.x",
+         "3000000000 is out of range for a 32-bit signed integer"},
         {R"({"origin":[1,2]})", "origin", "expected an object, found an array"},
         {R"({"points":[{"x":1},{"y":null}]})", "points[1].y", "expected an integer, found null"},
         {R"({"tags":"one"})", "tags", "expected an array, found a string"},
@@ -126,7 +129,8 @@ TEST(JsonRecordTest, AWrongMemberIsAnErrorThatNamesIt) {
             EXPECT_EQ(e.Member(), c.member);
             EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
             if (*c.member) {
-                EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.member + "\""), std::string::npos);
+                EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.member + "\""),
+                          std::string::npos);
             }
         }
     }
@@ -165,7 +169,8 @@ TEST(JsonRecordTest, RefusesToWriteWhatCannotBeReadBack) {
 }
 
 TEST(JsonRecordTest, AFileNameJoinsTheMessage) {
-    const JsonRecordError e = JsonRecordError("a.b", "expected a string, found null").InFile("/assets/App.json");
+    const JsonRecordError e =
+        JsonRecordError("a.b", "expected a string, found null").InFile("/assets/App.json");
     EXPECT_STREQ(e.what(), "/assets/App.json: member \"a.b\": expected a string, found null");
     EXPECT_EQ(e.File(), "/assets/App.json");
 }

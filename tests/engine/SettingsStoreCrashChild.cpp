@@ -24,12 +24,16 @@ int main(int argc, char** argv) {
         std::int64_t i = store.HasKey("last") ? store.GetInt("last") + 1 : 0;
         for (;; ++i) {
             Vantrel::Testing::CrashWorkload::Step(
-                i, [&](const std::string& k, std::int64_t v) { store.SetInt(k, static_cast<std::int32_t>(v)); },
+                i,
+                [&](const std::string& k, std::int64_t v) {
+                    store.SetInt(k, static_cast<std::int32_t>(v));
+                },
                 [&](const std::string& k, const std::string& v) { store.SetString(k, v); },
                 [&](const std::string& k) { store.DeleteKey(k); });
             store.Save();
             // Written in one piece (smaller than PIPE_BUF), so the parent never sees half of it.
-            if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) return 3;
+            if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i))
+                return 3;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "crash child: %s\n", e.what());

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -48,17 +48,21 @@ class CrashChild {
 public:
     explicit CrashChild(const std::filesystem::path& database) {
         int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
         readFd = fds[0];
         // Only the write end goes to the child.
         fcntl(fds[1], F_SETFD, 0);
         const std::string fdText = std::to_string(fds[1]);
         const std::string file = database.string();
-        std::vector<char*> args = {const_cast<char*>(VANTREL_STORE_CRASH_CHILD), const_cast<char*>(file.c_str()),
+        std::vector<char*> args = {const_cast<char*>(VANTREL_STORE_CRASH_CHILD),
+                                   const_cast<char*>(file.c_str()),
                                    const_cast<char*>(fdText.c_str()), nullptr};
-        const int rc = posix_spawn(&pid, VANTREL_STORE_CRASH_CHILD, nullptr, nullptr, args.data(), environ);
+        const int rc =
+            posix_spawn(&pid, VANTREL_STORE_CRASH_CHILD, nullptr, nullptr, args.data(), environ);
         close(fds[1]);
-        if (rc != 0) throw std::runtime_error("cannot start " + std::string(VANTREL_STORE_CRASH_CHILD));
+        if (rc != 0)
+            throw std::runtime_error("cannot start " + std::string(VANTREL_STORE_CRASH_CHILD));
     }
     ~CrashChild() {
         if (pid > 0) {
@@ -73,15 +77,19 @@ public:
         for (;;) {
             int timeout = -1;
             if (!toEnd) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-                if (left.count() <= 0) return true;
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                if (left.count() <= 0)
+                    return true;
                 timeout = static_cast<int>(left.count());
             }
             pollfd p{readFd, POLLIN, 0};
-            if (poll(&p, 1, timeout) <= 0) continue;
+            if (poll(&p, 1, timeout) <= 0)
+                continue;
             char chunk[4096];
             const ssize_t n = read(readFd, chunk, sizeof chunk);
-            if (n <= 0) return false;
+            if (n <= 0)
+                return false;
             buffer.append(chunk, static_cast<std::size_t>(n));
             while (buffer.size() >= sizeof(std::int64_t)) {
                 std::int64_t i;
@@ -138,9 +146,11 @@ TEST(SettingsStoreCrashTest, KilledWhileSavingNeverLosesAnAcknowledgedSave) {
         } else {
             const auto giveUp = Clock::now() + std::chrono::seconds(30);
             while (child.acknowledged.empty() && Clock::now() < giveUp) {
-                if (!child.Read(Clock::now() + std::chrono::milliseconds(5))) break;
+                if (!child.Read(Clock::now() + std::chrono::milliseconds(5)))
+                    break;
             }
-            ASSERT_FALSE(child.acknowledged.empty()) << "the child acknowledged nothing within 30 s";
+            ASSERT_FALSE(child.acknowledged.empty())
+                << "the child acknowledged nothing within 30 s";
             child.Read(Clock::now() + std::chrono::microseconds(random() % 20000));
         }
         const int status = child.Kill();
@@ -151,7 +161,8 @@ TEST(SettingsStoreCrashTest, KilledWhileSavingNeverLosesAnAcknowledgedSave) {
             for (std::size_t k = 1; k < child.acknowledged.size(); ++k) {
                 ASSERT_EQ(child.acknowledged[k], child.acknowledged[k - 1] + 1);
             }
-            ASSERT_EQ(child.acknowledged.front(), acknowledged + 1) << "the child did not resume after the last Save";
+            ASSERT_EQ(child.acknowledged.front(), acknowledged + 1)
+                << "the child did not resume after the last Save";
             acknowledged = child.acknowledged.back();
         }
 
@@ -161,7 +172,8 @@ TEST(SettingsStoreCrashTest, KilledWhileSavingNeverLosesAnAcknowledgedSave) {
         for (const char* suffix : {"", "-wal"}) {
             const std::filesystem::path from(database.string() + suffix);
             if (std::filesystem::exists(from)) {
-                std::filesystem::copy_file(from, std::filesystem::path((check / "copy.sqlite").string() + suffix));
+                std::filesystem::copy_file(
+                    from, std::filesystem::path((check / "copy.sqlite").string() + suffix));
             }
         }
         if (!std::filesystem::exists(check / "copy.sqlite")) {
@@ -172,11 +184,13 @@ TEST(SettingsStoreCrashTest, KilledWhileSavingNeverLosesAnAcknowledgedSave) {
         ASSERT_EQ(db.QueryText("PRAGMA integrity_check"), "ok");
         const auto rows = db.Rows();
         std::int64_t last = -1;
-        if (auto it = rows.find("last"); it != rows.end()) last = std::get<long long>(it->second);
+        if (auto it = rows.find("last"); it != rows.end())
+            last = std::get<long long>(it->second);
         // Every acknowledged Save is there; at most one more committed just before the kill.
         ASSERT_GE(last, acknowledged);
         ASSERT_LE(last, acknowledged + 1);
-        while (modelLast < last) Workload::Apply(model, ++modelLast);
+        while (modelLast < last)
+            Workload::Apply(model, ++modelLast);
         ASSERT_EQ(rows, model) << "the database does not hold exactly Saves 0.." << last;
         // The next child continues from `last`, so a Save it commits before the kill
         // acknowledges counts from there.
@@ -184,14 +198,16 @@ TEST(SettingsStoreCrashTest, KilledWhileSavingNeverLosesAnAcknowledgedSave) {
     }
 
     std::printf("%llu kills, %d while saving, %lld saves survived (seed %llu)\n",
-                static_cast<unsigned long long>(rounds), killedWhileSaving, static_cast<long long>(modelLast + 1),
-                static_cast<unsigned long long>(seed));
+                static_cast<unsigned long long>(rounds), killedWhileSaving,
+                static_cast<long long>(modelLast + 1), static_cast<unsigned long long>(seed));
     // The store itself reads the crashed files back.
     SettingsStore store(database);
     EXPECT_EQ(store.GetInt("last"), modelLast);
     EXPECT_EQ(store.GetString("text." + std::to_string(modelLast % 64)), Workload::Text(modelLast));
-    EXPECT_GE(killedWhileSaving, static_cast<int>(rounds / 2)) << "too few kills landed while the child was saving";
-    EXPECT_FALSE(log.Contains(LogLevel::Error, "settings store")) << "the store found a damaged file";
+    EXPECT_GE(killedWhileSaving, static_cast<int>(rounds / 2))
+        << "too few kills landed while the child was saving";
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "settings store"))
+        << "the store found a damaged file";
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(240));
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -107,7 +107,8 @@ TEST_F(SettingsStoreTest, KeysAndValuesAreStoredExactly) {
     };
     {
         auto store = Open();
-        for (const auto& [key, value] : texts) store->SetString(key, value);
+        for (const auto& [key, value] : texts)
+            store->SetString(key, value);
         store->SetInt("min", std::numeric_limits<std::int32_t>::min());
         store->SetInt("max", std::numeric_limits<std::int32_t>::max());
         store->Save();
@@ -149,7 +150,8 @@ TEST_F(SettingsStoreTest, FailingCommitThrowsKeepsChangesAndCommitsNothing) {
         store->Save();
         FAIL() << "Save did not throw";
     } catch (const SettingsStoreError& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot save 4 changes"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("cannot save 4 changes"), std::string::npos)
+            << e.what();
         EXPECT_NE(std::string(e.what()).find("the disk says no"), std::string::npos) << e.what();
     }
     EXPECT_EQ(store->PendingChanges(), 4u);
@@ -193,12 +195,14 @@ TEST_F(SettingsStoreTest, UnreadableDatabaseIsMovedAsideAndAFreshStoreStarts) {
          [&](const std::filesystem::path& file) {
              {
                  SettingsStore store(file);
-                 for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+                 for (int i = 0; i < 400; ++i)
+                     store.SetString("key" + std::to_string(i), std::string(200, 'v'));
                  store.Save();
              }
              std::string bytes = readAll(file);
              ASSERT_GT(bytes.size(), 3 * 4096u);
-             for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+             for (std::size_t i = 4096; i < 3 * 4096; ++i)
+                 bytes[i] = static_cast<char>(0xA5);
              writeAll(file, bytes);
          }},
     };
@@ -223,8 +227,8 @@ TEST_F(SettingsStoreTest, UnreadableDatabaseIsMovedAsideAndAFreshStoreStarts) {
         std::vector<std::filesystem::path> aside;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with(std::string(SettingsStore::kFileName) + ".unreadable-") && !name.ends_with("-wal") &&
-                !name.ends_with("-shm")) {
+            if (name.starts_with(std::string(SettingsStore::kFileName) + ".unreadable-") &&
+                !name.ends_with("-wal") && !name.ends_with("-shm")) {
                 aside.push_back(entry.path());
             }
         }
@@ -246,8 +250,10 @@ TEST_F(SettingsStoreTest, ConcurrentWritersWhileTheMainThreadSaves) {
                 store->SetInt(mine + ".count", i);
                 store->SetString(mine + ".text", "round " + std::to_string(i));
                 store->SetInt("shared." + std::to_string(i % 10), w * 100000 + i);
-                if (i % 3 == 0) store->DeleteKey(mine + ".flag");
-                if (i % 3 == 1) store->SetInt(mine + ".flag", i);
+                if (i % 3 == 0)
+                    store->DeleteKey(mine + ".flag");
+                if (i % 3 == 1)
+                    store->SetInt(mine + ".flag", i);
                 EXPECT_EQ(store->GetInt(mine + ".count"), i);
             }
             running.fetch_sub(1);
@@ -258,12 +264,14 @@ TEST_F(SettingsStoreTest, ConcurrentWritersWhileTheMainThreadSaves) {
         store->Save();
         ++saves;
     }
-    for (auto& t : writers) t.join();
+    for (auto& t : writers)
+        t.join();
     store->Save();
     EXPECT_GT(saves, 0);
 
     std::vector<int> shared(10);
-    for (int s = 0; s < 10; ++s) shared[s] = store->GetInt("shared." + std::to_string(s));
+    for (int s = 0; s < 10; ++s)
+        shared[s] = store->GetInt("shared." + std::to_string(s));
     auto reopened = Open();
     for (int w = 0; w < kWriters; ++w) {
         const std::string mine = "writer" + std::to_string(w);
@@ -271,7 +279,8 @@ TEST_F(SettingsStoreTest, ConcurrentWritersWhileTheMainThreadSaves) {
         EXPECT_EQ(reopened->GetString(mine + ".text"), "round " + std::to_string(kRounds));
         EXPECT_EQ(reopened->HasKey(mine + ".flag"), kRounds % 3 == 1);
     }
-    for (int s = 0; s < 10; ++s) EXPECT_EQ(reopened->GetInt("shared." + std::to_string(s)), shared[s]);
+    for (int s = 0; s < 10; ++s)
+        EXPECT_EQ(reopened->GetInt("shared." + std::to_string(s)), shared[s]);
 }
 
 class RuntimeStoreTest : public Testing::RuntimeFixture {};

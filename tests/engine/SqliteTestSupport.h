@@ -54,7 +54,8 @@ public:
     // Every stored setting.
     std::map<std::string, Value> Rows() {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &statement, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &statement, nullptr) !=
+            SQLITE_OK) {
             throw std::runtime_error(std::string("reading settings: ") + sqlite3_errmsg(db));
         }
         std::map<std::string, Value> rows;
@@ -67,12 +68,14 @@ public:
             } else {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
                 rows.emplace(std::move(key),
-                             std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1))));
+                             std::string(text, static_cast<std::size_t>(
+                                                   sqlite3_column_bytes(statement, 1))));
             }
         }
         const std::string why = sqlite3_errmsg(db);
         sqlite3_finalize(statement);
-        if (rc != SQLITE_DONE) throw std::runtime_error("reading settings: " + why);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error("reading settings: " + why);
         return rows;
     }
 
