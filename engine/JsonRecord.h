@@ -75,6 +75,8 @@ private:
     std::size_t index = 0;
 };
 
+// Records carry a hidden friend vantrelIsRecord(RecordTag<Self>): found by argument-dependent
+// look-up, it marks the type as a record without being called.
 template <class T>
 struct RecordTag {};
 
@@ -307,30 +309,30 @@ std::unique_ptr<T> NewFromJson(std::string_view text) {
 #define VANTREL_JSON_VISIT_FIELD(field) vantrelVisit(#field, vantrelSelf.field);
 
 // Declares the serialisable fields of record `Type`, in field order.
-#define VANTREL_RECORD(Type, ...)                                               \
-    friend struct ::Vantrel::Engine::RecordAccess;                              \
-    friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { \
-        return true;                                                            \
-    }                                                                           \
-    template <class VantrelSelf, class VantrelVisit>                            \
-    static void vantrelFields([[maybe_unused]] VantrelSelf& vantrelSelf,        \
-                              [[maybe_unused]] VantrelVisit& vantrelVisit) {    \
-        VANTREL_JSON_FOR_EACH(VANTREL_JSON_VISIT_FIELD, __VA_ARGS__)            \
-    }                                                                           \
+#define VANTREL_RECORD(Type, ...)                                                                \
+    friend struct ::Vantrel::Engine::RecordAccess;                                               \
+    [[maybe_unused]] friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { \
+        return true;                                                                             \
+    }                                                                                            \
+    template <class VantrelSelf, class VantrelVisit>                                             \
+    static void vantrelFields([[maybe_unused]] VantrelSelf& vantrelSelf,                         \
+                              [[maybe_unused]] VantrelVisit& vantrelVisit) {                     \
+        VANTREL_JSON_FOR_EACH(VANTREL_JSON_VISIT_FIELD, __VA_ARGS__)                             \
+    }                                                                                            \
     static_assert(true)
 
 // The same for a record that extends record `Base`: the base's fields come first.
-#define VANTREL_RECORD_DERIVED(Type, Base, ...)                                                 \
-    friend struct ::Vantrel::Engine::RecordAccess;                                              \
-    friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) {                 \
-        return true;                                                                            \
-    }                                                                                           \
-    template <class VantrelSelf, class VantrelVisit>                                            \
-    static void vantrelFields([[maybe_unused]] VantrelSelf& vantrelSelf,                        \
-                              [[maybe_unused]] VantrelVisit& vantrelVisit) {                    \
-        using VantrelBase = std::conditional_t<std::is_const_v<VantrelSelf>, const Base, Base>; \
-        ::Vantrel::Engine::RecordAccess::Fields<Base>(static_cast<VantrelBase&>(vantrelSelf),   \
-                                                      vantrelVisit);                            \
-        VANTREL_JSON_FOR_EACH(VANTREL_JSON_VISIT_FIELD, __VA_ARGS__)                            \
-    }                                                                                           \
+#define VANTREL_RECORD_DERIVED(Type, Base, ...)                                                  \
+    friend struct ::Vantrel::Engine::RecordAccess;                                               \
+    [[maybe_unused]] friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { \
+        return true;                                                                             \
+    }                                                                                            \
+    template <class VantrelSelf, class VantrelVisit>                                             \
+    static void vantrelFields([[maybe_unused]] VantrelSelf& vantrelSelf,                         \
+                              [[maybe_unused]] VantrelVisit& vantrelVisit) {                     \
+        using VantrelBase = std::conditional_t<std::is_const_v<VantrelSelf>, const Base, Base>;  \
+        ::Vantrel::Engine::RecordAccess::Fields<Base>(static_cast<VantrelBase&>(vantrelSelf),    \
+                                                      vantrelVisit);                             \
+        VANTREL_JSON_FOR_EACH(VANTREL_JSON_VISIT_FIELD, __VA_ARGS__)                             \
+    }                                                                                            \
     static_assert(true)

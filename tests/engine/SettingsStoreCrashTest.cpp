@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -182,7 +183,11 @@ TEST(SettingsStoreCrashTest, KilledWhileSavingNeverLosesAnAcknowledgedSave) {
         }
         Testing::SqliteConnection db(check / "copy.sqlite");
         ASSERT_EQ(db.QueryText("PRAGMA integrity_check"), "ok");
-        const auto rows = db.Rows();
+        // A kill while the very first child set the file up can leave it without the table.
+        const bool hasTable =
+            db.QueryText("SELECT count(*) FROM sqlite_master WHERE name = 'settings'") == "1";
+        const auto rows =
+            hasTable ? db.Rows() : std::map<std::string, Testing::SqliteConnection::Value>{};
         std::int64_t last = -1;
         if (auto it = rows.find("last"); it != rows.end())
             last = std::get<long long>(it->second);
