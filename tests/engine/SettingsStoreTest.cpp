@@ -121,7 +121,7 @@ TEST_F(SettingsStoreTest, KeysAndValuesAreStoredExactly) {
     EXPECT_EQ(store->GetInt("max"), std::numeric_limits<std::int32_t>::max());
 }
 
-TEST_F(SettingsStoreTest, UsesWalWithDurableCommits) {
+TEST_F(SettingsStoreTest, UsesTheWriteAheadLog) {
     auto store = Open();
     store->SetInt("a", 1);
     store->Save();
