@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/Behaviour.h"
 #include "engine/EngineLog.h"
+#include "engine/Input.h"
+#include "engine/Layers.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/TypeName.h"
 
 namespace Vantrel::Engine {
@@ -30,7 +34,12 @@ void logFailure(std::string_view where, const std::exception_ptr& error) {
 
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions opts) : options(std::move(opts)), mainThread(std::this_thread::get_id()) {
+Runtime::Runtime(RuntimeOptions opts)
+    : options(std::move(opts)),
+      mainThread(std::this_thread::get_id()),
+      screen(std::make_unique<Screen>()),
+      input(std::make_unique<Input>()),
+      layers(std::make_unique<Layers>()) {
     Runtime* expected = nullptr;
     if (!currentRuntime.compare_exchange_strong(expected, this)) {
         throw std::logic_error("a Runtime already exists in this process");
@@ -114,6 +123,7 @@ void Runtime::Tick(double realDeltaSeconds) {
             b.Start();
         }
     });
+    input->dispatchPointerEvents(*this);
     const std::size_t updating = behaviours.size();
     ++iterating;
     for (std::size_t i = 0; i < updating && i < behaviours.size(); ++i) {
@@ -127,6 +137,7 @@ void Runtime::Tick(double realDeltaSeconds) {
     }
     --iterating;
     runRoutines();
+    scheduleTimedDestroyDue();
     destroyDue();
     if (iterating == 0 && behavioursDirty) {
         behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
@@ -208,6 +219,17 @@ std::size_t Runtime::SceneObjectCount() const {
         std::count_if(objects.begin(), objects.end(), [](const auto& o) { return !o->IsDestroyed(); }));
 }
 
+std::vector<SceneObject*> Runtime::SceneObjects() const {
+    std::vector<SceneObject*> live;
+    live.reserve(objects.size());
+    for (const auto& o : objects) {
+        if (!o->IsDestroyed()) {
+            live.push_back(o.get());
+        }
+    }
+    return live;
+}
+
 SceneObject& Runtime::createSceneObject(std::string name) {
     auto object = std::make_shared<SceneObject>(std::move(name), *this);
     objects.push_back(object);
@@ -248,6 +270,32 @@ void Runtime::scheduleDestroy(SceneObject* object, Component* component) {
     if (!target || target->destroyed || target->destroyPending) return;
     target->destroyPending = true;
     pendingDestroy.push_back({object, component});
+}
+
+void Runtime::scheduleDestroyAfter(SceneObject& object, double delaySeconds) {
+    if (std::isnan(delaySeconds)) {
+        throw std::invalid_argument("Destroy: the delay is not a number");
+    }
+    if (delaySeconds <= 0) {
+        scheduleDestroy(&object, nullptr);
+        return;
+    }
+    timedDestroy.push_back({Ref<SceneObject>(&object), gameTime + delaySeconds});
+}
+
+void Runtime::scheduleTimedDestroyDue() {
+    constexpr double kSlack = 1e-9;  // as for routine waits
+    std::erase_if(timedDestroy, [&](const TimedDestroy& due) {
+        SceneObject* object = due.object.Get();
+        if (!object) {
+            return true;
+        }
+        if (gameTime + kSlack < due.dueGameTime) {
+            return false;
+        }
+        scheduleDestroy(object, nullptr);
+        return true;
+    });
 }
 
 void Runtime::destroyDue() {
