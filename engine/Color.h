@@ -3,6 +3,8 @@
 
 #include <iosfwd>
 
+#include "engine/JsonRecord.h"
+
 namespace Vantrel::Engine {
 
 struct Color {
@@ -13,6 +15,8 @@ struct Color {
 
     // Exact comparison of all four components.
     friend bool operator==(const Color&, const Color&) = default;
+
+    VANTREL_RECORD(Color, r, g, b, a);
 };
 
 std::ostream& operator<<(std::ostream& out, const Color& color);

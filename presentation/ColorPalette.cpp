@@ -4,24 +4,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/ListExtensions.h"
 #include "engine/EngineLog.h"
-#include "engine/Random.h"
 
 namespace Vantrel {
 namespace {
-
-// A uniformly random element: the list helpers' Random, with its contract (no draw for a
-// single element, "List is Empty" for none).
-const Engine::Color& randomColor(const std::vector<Engine::Color>& colors) {
-    if (colors.empty()) {
-        throw std::out_of_range("List is Empty");
-    }
-    if (colors.size() == 1) {
-        return colors.front();
-    }
-    return colors[static_cast<std::size_t>(
-        Engine::Random::Range(0, static_cast<int>(colors.size())))];
-}
 
 bool sameColor(const Engine::Color& a, const Engine::Color& b) {
     const float dr = a.r - b.r;
@@ -37,7 +24,7 @@ ColorPalette::ColorPalette(std::vector<Engine::Color> stageColors)
     : _stageColors(std::move(stageColors)) {}
 
 Engine::Color ColorPalette::StageColor() {
-    Engine::Color picked = randomColor(_stageColors);
+    Engine::Color picked = ListExtensions::Random(_stageColors);
     if (_lastStageColor) {
         const Engine::Color last = *_lastStageColor;
         const bool anotherExists =
@@ -49,7 +36,7 @@ Engine::Color ColorPalette::StageColor() {
                 "out again (the palette needs two different colours)");
         } else {
             while (sameColor(picked, last)) {
-                picked = randomColor(_stageColors);
+                picked = ListExtensions::Random(_stageColors);
             }
         }
     }

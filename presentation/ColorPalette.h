@@ -1,11 +1,13 @@
 #pragma once
-// ColorPalette: the authored stage colours of a game, handing out a random one that differs
-// from the one it gave last, so consecutive stages never share a colour.
+// ColorPalette: the authored stage colours of a game (a data asset handed in by a scene, or
+// loaded by name), handing out a random one that differs from the one it gave last, so
+// consecutive stages never share a colour.
 
 #include <optional>
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/JsonRecord.h"
 
 namespace Vantrel {
 
@@ -22,9 +24,11 @@ public:
     // warning in the engine log: the palette needs two different colours.
     Engine::Color StageColor();
 
+    VANTREL_RECORD(ColorPalette, _stageColors);
+
 private:
     std::vector<Engine::Color> _stageColors;
-    std::optional<Engine::Color> _lastStageColor;
+    std::optional<Engine::Color> _lastStageColor;  // not authored: starts empty on every load
 };
 
 }  // namespace Vantrel

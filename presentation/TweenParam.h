@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/Color.h"
+#include "engine/JsonMath.h"
+#include "engine/JsonRecord.h"
 #include "presentation/Ease.h"
 
 namespace Vantrel {
@@ -20,6 +22,8 @@ struct TweenParam {
     ::Vantrel::Engine::Color Color{};
 
     friend bool operator==(const TweenParam&, const TweenParam&) = default;
+
+    VANTREL_RECORD(TweenParam, Size, Duration, Scale, Value, Delay, Ease, Position, Color);
 };
 
 }  // namespace Vantrel

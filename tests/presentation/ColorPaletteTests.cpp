@@ -7,6 +7,7 @@
 
 #include "engine/Random.h"
 #include "presentation/ColorPalette.h"
+#include "presentation/TweenParam.h"
 #include "tests/common/LogCapture.h"
 
 namespace Vantrel {
@@ -82,6 +83,28 @@ TEST(ColorPalette, APaletteOfOneColourRepeatsItWithAWarningInsteadOfHanging) {
         EXPECT_EQ(palette.StageColor(), kGreen);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "ColorPalette"));
     }
+}
+
+TEST(ColorPalette, LoadsFromAuthoredJsonWithoutItsRunTimeState) {
+    auto palette = Engine::NewFromJson<ColorPalette>(
+        R"({"_stageColors":[{"r":1,"g":0,"b":0,"a":1},{"r":0,"g":0,"b":1}]})");
+    ASSERT_EQ(palette->StageColors().size(), 2u);
+    EXPECT_EQ(palette->StageColors()[1], (Color{0, 0, 1, 0}));  // a missing member keeps 0
+    palette->StageColor();
+    EXPECT_EQ(
+        Engine::ToJson(*palette),
+        R"({"_stageColors":[{"r":1.0,"g":0.0,"b":0.0,"a":1.0},{"r":0.0,"g":0.0,"b":1.0,"a":0.0}]})");
+}
+
+TEST(TweenParam, RoundTripsThroughJson) {
+    TweenParam p;
+    p.Duration = 0.5f;
+    p.Ease = Ease::OutQuad;
+    p.Position = {1, 2, 3};
+    p.Color = kBlue;
+    const std::string text = Engine::ToJson(p);
+    EXPECT_EQ(*Engine::NewFromJson<TweenParam>(text), p);
+    EXPECT_NE(text.find(R"("Position":{"x":1.0,"y":2.0,"z":3.0})"), std::string::npos) << text;
 }
 
 }  // namespace
