@@ -1,5 +1,5 @@
 #pragma once
-// BannerAdSize: the size classes of a banner.
+// BannerAdSize: the sizes a banner placement can have.
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@ enum class BannerAdSize : std::int32_t {
     Size_Banner = 0,
     Size_LargeBanner = 1,
     Size_Rectangle = 2,
-    Size_SmartBanner = 3
+    Size_SmartBanner = 3,
 };
 
 }  // namespace Vantrel
