@@ -6,30 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "ads/AdCategoryText.h"
+
 namespace Vantrel {
 namespace {
-
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(kWhiteSpace);
-    return text.substr(first, last - first + 1);
-}
-
-bool isDecimal(std::string_view text) {
-    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
-        text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
 
 [[noreturn]] void fail(std::string_view name, const char* why) {
     throw std::invalid_argument("AdCategory: \"" + std::string(name) + "\" " + why);
@@ -52,8 +32,8 @@ AdCategory ToAdCategory(std::string_view name) {
 }
 
 AdCategory ToAdCategory(std::string_view name, std::span<const char* const> memberNames) {
-    const std::string_view text = trim(name);
-    if (isDecimal(text)) {
+    const std::string_view text = AdCategoryText::Trim(name);
+    if (AdCategoryText::IsDecimal(text)) {
         std::string_view digits = text;
         if (digits.front() == '+')
             digits.remove_prefix(1);  // from_chars takes a minus sign only

@@ -4,21 +4,20 @@
 // manager hands over; only the readiness checks, the banner size and the two configuration
 // look-ups answer directly.
 //
-// A colour is red, green, blue and alpha as a glm::vec4, each nominally 0 to 1; a banner
-// size is width and height in density-independent pixels as a glm::ivec2.
+// A banner size is width and height in density-independent pixels, as a glm::ivec2.
 
 #include <functional>
 #include <vector>
 
 #include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
+#include "engine/Color.h"
 
 #include "ads/AdCategory.h"
 #include "ads/AdListener.h"
 #include "ads/AdType.h"
 #include "ads/BannerAdPosition.h"
 #include "ads/VideoAdListener.h"
-#include "core/AppConfig.h"
+#include "core/AdUnitConfig.h"
 #include "core/GDPRPrivacyModule.h"
 #include "core/ManagerModule.h"
 
@@ -36,7 +35,7 @@ public:
     virtual void LoadBannerAd(AdCategory category, AdLoadCallback onLoaded) = 0;
     virtual void ShowBannerAd(AdCategory category) = 0;
     virtual void HideBannerAd(AdCategory category) = 0;
-    virtual void ShowBannerBack(AdCategory category, const glm::vec4& color) = 0;
+    virtual void ShowBannerBack(AdCategory category, const Engine::Color& color) = 0;
     virtual void HideBannerBack(AdCategory category) = 0;
     virtual void SetBannerAdListener(AdListener& listener) = 0;
     virtual void SetBannerAdPosition(AdCategory category, BannerAdPosition position) = 0;

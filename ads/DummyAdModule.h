@@ -17,7 +17,7 @@ public:
     void LoadBannerAd(AdCategory category, AdLoadCallback onLoaded) override;
     void ShowBannerAd(AdCategory) override {}
     void HideBannerAd(AdCategory) override {}
-    void ShowBannerBack(AdCategory, const glm::vec4&) override {}
+    void ShowBannerBack(AdCategory, const Engine::Color&) override {}
     void HideBannerBack(AdCategory) override {}
     void SetBannerAdListener(AdListener&) override {}
     void SetBannerAdPosition(AdCategory, BannerAdPosition) override {}

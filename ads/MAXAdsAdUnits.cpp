@@ -3,12 +3,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/AppConfig.h"
+
 namespace Vantrel::MAXAdsAdUnits {
 
 const std::vector<MAXAdsAdUnitConfig>& List() {
     const AppConfig* config = AppConfig::Instance();
     if (!config)
-        throw std::runtime_error("MAXAds: there is no \"AppConfig\" asset to read the ad units from");
+        throw std::runtime_error(
+            "MAXAds: there is no \"AppConfig\" asset to read the ad units from");
     return config->MAXAds.Android.AdUnitList;
 }
 

@@ -6,7 +6,7 @@
 
 #include "ads/AdCategory.h"
 #include "ads/AdType.h"
-#include "core/AppConfig.h"
+#include "core/MAXAdsAdUnitConfig.h"
 
 namespace Vantrel::MAXAdsAdUnits {
 

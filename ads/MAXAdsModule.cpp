@@ -88,8 +88,7 @@ void MAXAdsModule::initBannerAdListener() {
     });
     listener->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& message) {
         completeLoadCallback(c, false);
-        forward(parentBannerAdListener,
-                [&](AdListener& l) { l.InvokeAdFailedToLoad(c, message); });
+        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdFailedToLoad(c, message); });
         // A failed banner is not retried here.
     });
     listener->OnAdOpening.Subscribe([this](AdCategory c) {
@@ -157,7 +156,8 @@ void MAXAdsModule::initRewardBasedVideoAdListener() {
         bool rewarded = false;
         {
             std::lock_guard guard(mapsLock);
-            if (auto it = onVideoClosedCallbackDict.find(c); it != onVideoClosedCallbackDict.end()) {
+            if (auto it = onVideoClosedCallbackDict.find(c);
+                it != onVideoClosedCallbackDict.end()) {
                 onClosed = std::move(it->second);
                 onVideoClosedCallbackDict.erase(it);
                 rewarded = videoRewardedDict[c];
@@ -205,8 +205,7 @@ Engine::Routine MAXAdsModule::loadInterstitialAdWithWait(AdCategory category, fl
     LoadInterstitialAd(category, {});
 }
 
-Engine::Routine MAXAdsModule::loadRewardBasedVideoAdWithWait(AdCategory category,
-                                                             float waitTime) {
+Engine::Routine MAXAdsModule::loadRewardBasedVideoAdWithWait(AdCategory category, float waitTime) {
     co_await Engine::WaitForSecondsRealtime{waitTime};
     LoadRewardBasedVideoAd(category, {});
 }
@@ -231,7 +230,7 @@ void MAXAdsModule::HideBannerAd(AdCategory category) {
     MAXAdsInitializer::InvokeAfterInitialize([this, category] { plugin->HideBannerAd(category); });
 }
 
-void MAXAdsModule::ShowBannerBack(AdCategory category, const glm::vec4& color) {
+void MAXAdsModule::ShowBannerBack(AdCategory category, const Engine::Color& color) {
     MAXAdsInitializer::InvokeAfterInitialize(
         [this, category, color] { plugin->ShowBannerBack(category, color); });
 }

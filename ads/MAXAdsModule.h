@@ -36,7 +36,7 @@ public:
     void LoadBannerAd(AdCategory category, AdLoadCallback onLoaded) override;
     void ShowBannerAd(AdCategory category) override;
     void HideBannerAd(AdCategory category) override;
-    void ShowBannerBack(AdCategory category, const glm::vec4& color) override;
+    void ShowBannerBack(AdCategory category, const Engine::Color& color) override;
     void HideBannerBack(AdCategory category) override;
     void SetBannerAdListener(AdListener& listener) override;
     void SetBannerAdPosition(AdCategory category, BannerAdPosition position) override;

@@ -11,14 +11,15 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
+#include "engine/Color.h"
 
 #include "ads/AdCategory.h"
 #include "ads/AdListener.h"
 #include "ads/AdType.h"
 #include "ads/BannerAdPosition.h"
 #include "ads/VideoAdListener.h"
-#include "core/AppConfig.h"
+#include "core/AdUnitConfig.h"
+#include "core/MAXAdsAdUnitConfig.h"
 
 namespace Vantrel {
 
@@ -55,7 +56,7 @@ public:
     virtual void LoadBannerAd(AdCategory category) = 0;
     virtual void ShowBannerAd(AdCategory category) = 0;
     virtual void HideBannerAd(AdCategory category) = 0;
-    virtual void ShowBannerBack(AdCategory category, const glm::vec4& color) = 0;
+    virtual void ShowBannerBack(AdCategory category, const Engine::Color& color) = 0;
     virtual void HideBannerBack(AdCategory category) = 0;
     virtual void SetBannerAdPosition(AdCategory category, BannerAdPosition position) = 0;
     virtual void SetBannerAdPosition(AdCategory category, std::int32_t x, std::int32_t y) = 0;

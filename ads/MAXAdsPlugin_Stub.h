@@ -14,7 +14,7 @@ public:
     void LoadBannerAd(AdCategory category) override;
     void ShowBannerAd(AdCategory) override {}
     void HideBannerAd(AdCategory) override {}
-    void ShowBannerBack(AdCategory, const glm::vec4&) override {}
+    void ShowBannerBack(AdCategory, const Engine::Color&) override {}
     void HideBannerBack(AdCategory) override {}
     void SetBannerAdPosition(AdCategory, BannerAdPosition) override {}
     void SetBannerAdPosition(AdCategory, std::int32_t, std::int32_t) override {}

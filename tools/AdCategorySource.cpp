@@ -1,18 +1,9 @@
 #include "tools/AdCategorySource.h"
 
+#include "ads/AdCategoryText.h"
+
 namespace Vantrel {
 namespace {
-
-// White space as the configuration's editors know it: ASCII blanks and line breaks.
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(kWhiteSpace);
-    return text.substr(first, last - first + 1);
-}
 
 // A member name as the text of a string literal.
 std::string quoted(std::string_view name) {
@@ -54,8 +45,10 @@ private:
     template <class Entry>
     void members(const std::vector<std::string>& names, Entry entry) {
         for (const std::string& name : names) {
-            const std::string_view trimmed = trim(name);
-            if (!trimmed.empty())
+            const std::string_view trimmed = AdCategoryText::Trim(name);
+            // A number already stands for its placement: it needs no member, and as a member
+            // line it would not compile.
+            if (!trimmed.empty() && !AdCategoryText::IsDecimal(trimmed))
                 Member(entry(trimmed));
         }
     }

@@ -19,7 +19,8 @@ inline constexpr std::string_view kHostNewline = "\n";
 #endif
 
 // Category names as configured, in list order; each is trimmed, and a name that is empty
-// once trimmed gives no member.
+// once trimmed, or a decimal number (which stands for its placement by itself), gives no
+// member.
 std::string AdCategorySource(const std::vector<std::string>& iosCategories,
                              const std::vector<std::string>& androidCategories);
 
