@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "engine/AudioMixer.h"
 #include "engine/Behaviour.h"
 #include "engine/EngineLog.h"
 #include "engine/SceneObject.h"
@@ -119,6 +120,9 @@ void Runtime::Tick(double realDeltaSeconds) {
     deltaTime = realDeltaSeconds * timeScale;
     realTime += realDeltaSeconds;
     gameTime += deltaTime;
+    // What the previous frame started sounds over the time up to this frame.
+    if (audio)
+        audio->Advance(realDeltaSeconds);
 
     forEachBehaviour([](Behaviour& b) {
         if (!b.started && b.IsActiveAndEnabled()) {
@@ -182,6 +186,12 @@ void Runtime::Quit() {
             logFailure("quit", std::current_exception());
         }
     }
+}
+
+AudioMixer& Runtime::Audio() {
+    if (!audio)
+        audio = std::make_unique<AudioMixer>(options.assetRoot);
+    return *audio;
 }
 
 void Runtime::AddQuitListener(QuitListener listener) {
