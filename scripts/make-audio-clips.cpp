@@ -1,5 +1,5 @@
 // Writes the sample clips in assets/audio: short mono sine tones at 22.05 kHz, each with a
-// brief fade at both ends so that looping and stopping do not click.
+// brief fade at both ends so that stopping does not click.
 //
 //   scripts/make-audio-clips [assets/audio]
 
@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ bool write(const std::string& folder, const Tone& tone) {
     info.channels = 1;
     info.format = tone.format;
     const std::string path = folder + "/" + tone.file;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!sf) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), sf_strerror(nullptr));
@@ -59,13 +61,20 @@ bool write(const std::string& folder, const Tone& tone) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "assets/audio";
+    constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    constexpr int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    constexpr int kAdpcm = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;  // a quarter of the size
     const Tone tones[] = {
-        {"bgm_a440.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 440.0, 2.0, 0.5},
-        {"bgm_c523.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 523.25, 2.0, 0.5},
-        {"bgm_e330.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 329.63, 0.15, 0.5},
-        {"bgm_g392.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 392.0, 1.0, 0.5},
-        {"se_click.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1000.0, 0.05, 0.8},
-        {"se_chime.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 880.0, 0.4, 0.6},
+        // The tracks and effects of the sample AudioConfig asset.
+        {"bgm/title.wav", kAdpcm, 440.0, 0.5, 0.5},
+        {"bgm/stage.wav", kAdpcm, 523.25, 0.5, 0.5},
+        {"se/tap.wav", kWav, 1000.0, 0.05, 0.8},
+        {"se/clear.wav", kAdpcm, 880.0, 0.3, 0.6},
+        {"se/fail.wav", kAdpcm, 220.0, 0.3, 0.6},
+        // Longer tones in Ogg Vorbis, for the tests.
+        {"bgm/tone_a440.ogg", kOgg, 440.0, 2.0, 0.5},
+        {"bgm/tone_g392.ogg", kOgg, 392.0, 1.0, 0.5},
+        {"se/chime.ogg", kOgg, 880.0, 0.4, 0.6},
     };
     bool ok = true;
     for (const Tone& tone : tones)

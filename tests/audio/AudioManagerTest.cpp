@@ -40,16 +40,15 @@ protected:
         RuntimeFixture::SetUp();
         const auto clips = data.Path() / "assets" / "audio";
         std::filesystem::create_directories(clips);
-        for (const auto& entry : std::filesystem::directory_iterator(kShippedClips))
-            std::filesystem::copy_file(entry.path(), clips / entry.path().filename());
+        std::filesystem::copy(kShippedClips, clips, std::filesystem::copy_options::recursive);
     }
 
     void WriteConfig(bool createListener) {
         std::ofstream(data.Path() / "assets" / "AudioConfig.json")
             << R"({"CreateAudioListener":)" << (createListener ? "true" : "false")
-            << R"(,"BGM":{"AudioList":["audio/bgm_a440.ogg","audio/bgm_c523.ogg",)"
-            << R"("audio/bgm_e330.wav","audio/bgm_g392.ogg","audio/missing.ogg"]},)"
-            << R"("SE":{"AudioList":["audio/se_click.wav","audio/se_chime.ogg"]}})";
+            << R"(,"BGM":{"AudioList":["audio/bgm/tone_a440.ogg","audio/bgm/title.wav",)"
+            << R"("audio/bgm/stage.wav","audio/bgm/tone_g392.ogg","audio/missing.ogg"]},)"
+            << R"("SE":{"AudioList":["audio/se/tap.wav","audio/se/chime.ogg"]}})";
     }
 
     AudioManager& Manager(bool createListener = true) {
@@ -110,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutListener, AudioManagerInitializeTest, ::t
 TEST_F(AudioManagerTest, PlayBGMOfTheCurrentTrackDoesNothingAndChangeBGMRestartsIt) {
     Manager().PlayBGM(Track(0));
     ASSERT_TRUE(Bgm().IsPlaying());
-    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "bgm_a440");
+    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "tone_a440");
     TickSeconds(0.5);
     Manager().PlayBGM(Track(0));
     EXPECT_NEAR(Bgm().Time(), 0.5, 1e-3);
@@ -119,7 +118,7 @@ TEST_F(AudioManagerTest, PlayBGMOfTheCurrentTrackDoesNothingAndChangeBGMRestarts
     EXPECT_TRUE(Bgm().IsPlaying());
 
     Manager().PlayBGM(Track(1));
-    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "bgm_c523");
+    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "title");
     Manager().PauseBGM();
     EXPECT_FALSE(Bgm().IsPlaying());
     EXPECT_NE(Manager().GetPlayingBGMClip(), nullptr) << "a paused track keeps its clip";
@@ -137,7 +136,7 @@ TEST_F(AudioManagerTest, FadeInRisesWithTheGameClockAndCompletesOnceAtTheFirstSt
     Manager().SetVolume(0.8f);
     Manager().PlayBGMWithFade(Track(1), AudioManager::DefaultFadeTime, Counter());
     EXPECT_EQ(Manager().GetVolume(), 0.0f) << "the first step runs inside the call";
-    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "bgm_c523");
+    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "title");
     double completedAt = -1;
     for (int frame = 1; frame <= 96; ++frame) {
         Tick(1, kFrame);
@@ -172,7 +171,7 @@ TEST_F(AudioManagerTest, AFadeOfZeroOrNegativeLengthFinishesInsideTheCall) {
         EXPECT_TRUE(Bgm().IsPlaying());
         Manager().ChangeBGMWithFade(Track(3), fadeTime, Counter());
         EXPECT_EQ(completions, 3);
-        EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "bgm_g392");
+        EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "tone_g392");
         EXPECT_TRUE(Bgm().IsPlaying());
         TickSeconds(0.1);
         EXPECT_EQ(completions, 3);
@@ -215,7 +214,7 @@ TEST_F(AudioManagerTest, PauseOrStopEndsAFadeForGoodWithoutCompletingIt) {
     Manager().StopBGMWithFade(1.0f, Counter());
     TickSeconds(0.5);
     Manager().PlayBGM(Track(3));
-    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "bgm_g392");
+    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "tone_g392");
     const float interrupted = Manager().GetVolume();
     EXPECT_NEAR(interrupted, 0.5f, 0.05f);
     TickSeconds(2);
@@ -244,9 +243,9 @@ TEST_F(AudioManagerTest, ChangeBGMWithFadeFadesOutThenInAndAnInterruptionEndsBot
     Manager().ChangeBGMWithFade(Track(1), 0.5f, Counter());
     TickSeconds(0.25);
     EXPECT_NEAR(Manager().GetVolume(), 0.5f, 0.07f);
-    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "bgm_a440");
+    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "tone_a440");
     TickSeconds(0.3);  // the fade-out has ended and the fade-in begun
-    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "bgm_c523");
+    EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "title");
     EXPECT_TRUE(Bgm().IsPlaying());
     EXPECT_LT(Manager().GetVolume(), 0.2f);
     EXPECT_EQ(completions, 0);
@@ -297,7 +296,7 @@ TEST_F(AudioManagerTest, EffectsOverlapOnTheEffectChannelAndStopTogether) {
     Manager().PlaySE(Effect(1));
     EXPECT_EQ(Se().PlayingOneShots(), 3u);
     EXPECT_FALSE(Bgm().IsPlaying());
-    TickSeconds(0.1);  // the click (50 ms) is over, the chimes ring on
+    TickSeconds(0.1);  // the tap (50 ms) is over, the chimes ring on
     EXPECT_EQ(Se().PlayingOneShots(), 2u);
     Manager().StopSE();
     EXPECT_EQ(Se().PlayingOneShots(), 0u);
@@ -348,7 +347,7 @@ TEST_F(AudioManagerTest, NumbersOutsideTheListsThrowNamingListAndIndexAndChangeN
         } catch (const std::out_of_range& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
-        EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "bgm_a440");
+        EXPECT_EQ(Manager().GetPlayingBGMClip()->Name(), "tone_a440");
         EXPECT_EQ(Bgm().Time(), position);
         EXPECT_TRUE(Bgm().IsPlaying());
         EXPECT_EQ(Manager().GetVolume(), 1.0f);

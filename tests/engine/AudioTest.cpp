@@ -55,13 +55,13 @@ protected:
     }
 };
 
-TEST_F(AudioTest, DecodesTheShippedWavAndOggClips) {
+TEST_F(AudioTest, DecodesTheShippedWavAdpcmAndOggClips) {
     struct Case {
         const char* file;
         double seconds;
     };
-    for (const Case& c : {Case{"audio/bgm_e330.wav", 0.15}, Case{"audio/bgm_a440.ogg", 2.0},
-                          Case{"audio/se_chime.ogg", 0.4}}) {
+    for (const Case& c : {Case{"audio/bgm/title.wav", 0.5}, Case{"audio/se/tap.wav", 0.05},
+                          Case{"audio/bgm/tone_a440.ogg", 2.0}, Case{"audio/se/chime.ogg", 0.4}}) {
         SCOPED_TRACE(c.file);
         auto clip = AudioClip::Decode(kAssets / c.file);
         EXPECT_EQ(clip->SampleRate(), 22050);
@@ -90,10 +90,10 @@ TEST_F(AudioTest, BadClipsAreClearErrorsAndLoadClipLogsThemAndCaches) {
     EXPECT_THROW(AudioClip::FromSamples("wide", kRate, 3, {}), std::invalid_argument);
 
     AudioMixer mixer(kAssets);
-    auto first = mixer.LoadClip("audio/se_click.wav");
+    auto first = mixer.LoadClip("audio/se/tap.wav");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Name(), "se_click");
-    EXPECT_EQ(mixer.LoadClip("audio/./se_click.wav"), first);
+    EXPECT_EQ(first->Name(), "tap");
+    EXPECT_EQ(mixer.LoadClip("audio/./se/tap.wav"), first);
     EXPECT_EQ(mixer.LoadClip("audio/absent.ogg"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "audio/absent.ogg"));
 }
