@@ -7,8 +7,10 @@
 
 #include "engine/AudioMixer.h"
 #include "engine/Behaviour.h"
+#include "engine/DataAssets.h"
 #include "engine/EngineLog.h"
 #include "engine/SceneObject.h"
+#include "engine/SettingsStore.h"
 #include "engine/TypeName.h"
 
 namespace Vantrel::Engine {
@@ -186,6 +188,37 @@ void Runtime::Quit() {
             logFailure("quit", std::current_exception());
         }
     }
+    // Last, so that whatever the quit handlers wrote is saved too.
+    std::unique_lock lock(servicesMutex);
+    SettingsStore* openStore = store.get();
+    lock.unlock();
+    if (openStore) {
+        try {
+            openStore->Save();
+        } catch (...) {
+            logFailure("quit", std::current_exception());
+        }
+    }
+}
+
+SettingsStore& Runtime::Store() {
+    std::lock_guard lock(servicesMutex);
+    if (!store) {
+        if (options.dataDirectory.empty()) {
+            throw std::logic_error(
+                "the settings store needs a data directory: set RuntimeOptions::dataDirectory");
+        }
+        store = std::make_unique<SettingsStore>(options.dataDirectory / SettingsStore::kFileName);
+    }
+    return *store;
+}
+
+DataAssets& Runtime::Assets() {
+    std::lock_guard lock(servicesMutex);
+    if (!assets) {
+        assets = std::make_unique<DataAssets>(options.assetRoot);
+    }
+    return *assets;
 }
 
 AudioMixer& Runtime::Audio() {

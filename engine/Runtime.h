@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,8 +21,10 @@ namespace Vantrel::Engine {
 class AudioMixer;
 class Behaviour;
 class Component;
+class DataAssets;
 class Object;
 class SceneObject;
+class SettingsStore;
 
 struct StartupHook {
     std::string name;
@@ -104,6 +107,13 @@ public:
     using QuitListener = std::function<void()>;
     void AddQuitListener(QuitListener listener);
 
+    // The app's settings store, <dataDirectory>/settings.sqlite, opened on first use (from any
+    // thread; std::logic_error when the runtime has no data directory). Quit saves it, after
+    // the quit listeners; a runtime destroyed without Quit drops what was not saved.
+    SettingsStore& Store();
+    // The data assets under assetRoot.
+    DataAssets& Assets();
+
 private:
     friend class SceneObject;
     friend class Behaviour;
@@ -154,6 +164,10 @@ private:
     std::vector<std::shared_ptr<Object>> graveyard;  // destroyed, freed at the end of the frame
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<QuitListener> quitListeners;
+
+    std::mutex servicesMutex;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<DataAssets> assets;
 };
 
 }  // namespace Vantrel::Engine

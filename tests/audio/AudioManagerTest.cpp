@@ -144,10 +144,12 @@ TEST_F(AudioManagerTest, FadeInRisesWithTheGameClockAndCompletesOnceAtTheFirstSt
         const float volume = Manager().GetVolume();
         if (completions > 0 && completedAt < 0)
             completedAt = clock;
-        if (completions == 0)
+        if (completions == 0) {
             EXPECT_LE(volume, static_cast<float>(clock) + 1e-6f) << "at " << clock;
-        if (frame == 32)
+        }
+        if (frame == 32) {
             EXPECT_NEAR(volume, 0.5f, 0.05f);
+        }
     }
     // Steps come every 1/30 s of real time: at 63/64 s the last one below 1 s, then 66/64 s.
     EXPECT_EQ(completedAt, 66 * kFrame);
@@ -392,7 +394,8 @@ TEST_F(AudioManagerTest, AFadeInRenderedToAWavFileRisesFromSilenceToFullVolume) 
     EXPECT_LT(rms(0.0), 0.03 * full);
     EXPECT_NEAR(rms(0.225), 0.5 * full, 0.1 * full);
     EXPECT_NEAR(rms(0.7), full, 0.03 * full);
-    for (double t = 0.025; t < 0.5; t += 0.025)
+    // The first step (volume 0) holds until the second, 1/30 s later; from then on it rises.
+    for (double t = 0.075; t < 0.5; t += 0.025)
         EXPECT_GT(rms(t), rms(t - 0.025)) << "rising at " << t;
 }
 
