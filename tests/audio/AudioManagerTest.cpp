@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AudioConfig.h"
 #include "core/ManagersBehaviour.h"
 #include "engine/AudioListener.h"
 #include "engine/AudioMixer.h"
@@ -397,6 +398,25 @@ TEST_F(AudioManagerTest, AFadeInRenderedToAWavFileRisesFromSilenceToFullVolume) 
     // The first step (volume 0) holds until the second, 1/30 s later; from then on it rises.
     for (double t = 0.075; t < 0.5; t += 0.025)
         EXPECT_GT(rms(t), rms(t - 0.025)) << "rising at " << t;
+}
+
+TEST_F(AudioManagerTest, TheShippedAudioConfigNamesClipsThatPlay) {
+    auto options = DefaultOptions();
+    options.assetRoot = VANTREL_SOURCE_ASSETS;
+    MakeRuntime(options);
+    AudioManager& m = *AudioManager::Initialize();
+    const AudioConfig& config = *AudioConfig::Instance();
+    ASSERT_FALSE(config.BGM.AudioList.empty());
+    ASSERT_FALSE(config.SE.AudioList.empty());
+    for (std::size_t i = 0; i < config.BGM.AudioList.size(); ++i) {
+        m.PlayBGM(Track(static_cast<int>(i)));
+        EXPECT_NE(m.GetPlayingBGMClip(), nullptr) << config.BGM.AudioList[i];
+    }
+    for (std::size_t i = 0; i < config.SE.AudioList.size(); ++i)
+        m.PlaySE(Effect(static_cast<int>(i)));
+    auto* se = Rt().Find("~AudioManager")->GetComponents<AudioSource>().at(1);
+    EXPECT_EQ(se->PlayingOneShots(), config.SE.AudioList.size());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace
