@@ -14,7 +14,7 @@
 namespace Vantrel {
 namespace {
 
-// 1/30 s as the 32-bit float the fades have always waited.
+// 1/30 s rounded to a 32-bit float (0.033333335 s), a hair longer than a thirtieth.
 constexpr float kFadeStepSeconds = 1.0f / 30.0f;
 
 AudioConfig& config() {
@@ -47,6 +47,7 @@ std::shared_ptr<const Engine::AudioClip> load(const std::string& file) {
 }  // namespace
 
 void AudioManager::OnInitialize() {
+    // Read first: without the asset nothing is built.
     const bool createListener = config().CreateAudioListener;
     Engine::SceneObject& object = Engine::SceneObject::Create("~AudioManager");
     sceneObject = &object;

@@ -105,6 +105,16 @@ TEST_P(AudioManagerInitializeTest, BuildsItsSurvivingSceneObjectWithTwoQuietSour
     EXPECT_EQ(Rt().Find("~AudioManager"), object);
 }
 
+TEST_F(AudioManagerTest, WithoutTheAudioConfigAssetInitializeFailsClearlyAndBuildsNothing) {
+    try {
+        AudioManager::Initialize();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("AudioConfig"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Rt().Find("~AudioManager"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutListener, AudioManagerInitializeTest, ::testing::Bool());
 
 TEST_F(AudioManagerTest, PlayBGMOfTheCurrentTrackDoesNothingAndChangeBGMRestartsIt) {
