@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/AudioMixer.h"
 #include "engine/Behaviour.h"
 #include "engine/DataAssets.h"
 #include "engine/EngineLog.h"
+#include "engine/Input.h"
+#include "engine/Layers.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/SettingsStore.h"
 #include "engine/TypeName.h"
 
@@ -34,7 +38,11 @@ void logFailure(std::string_view where, const std::exception_ptr& error) {
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions opts)
-    : options(std::move(opts)), mainThread(std::this_thread::get_id()) {
+    : options(std::move(opts)),
+      mainThread(std::this_thread::get_id()),
+      screen(std::make_unique<Screen>()),
+      input(std::make_unique<Input>()),
+      layers(std::make_unique<Layers>()) {
     Runtime* expected = nullptr;
     if (!currentRuntime.compare_exchange_strong(expected, this)) {
         throw std::logic_error("a Runtime already exists in this process");
@@ -132,6 +140,7 @@ void Runtime::Tick(double realDeltaSeconds) {
             b.Start();
         }
     });
+    input->dispatchPointerEvents(*this);
     const std::size_t updating = behaviours.size();
     ++iterating;
     for (std::size_t i = 0; i < updating && i < behaviours.size(); ++i) {
@@ -146,6 +155,7 @@ void Runtime::Tick(double realDeltaSeconds) {
     }
     --iterating;
     runRoutines();
+    scheduleTimedDestroyDue();
     destroyDue();
     if (iterating == 0 && behavioursDirty) {
         behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr),
@@ -279,6 +289,17 @@ std::size_t Runtime::SceneObjectCount() const {
                                                   [](const auto& o) { return !o->IsDestroyed(); }));
 }
 
+std::vector<SceneObject*> Runtime::SceneObjects() const {
+    std::vector<SceneObject*> live;
+    live.reserve(objects.size());
+    for (const auto& o : objects) {
+        if (!o->IsDestroyed()) {
+            live.push_back(o.get());
+        }
+    }
+    return live;
+}
+
 SceneObject& Runtime::createSceneObject(std::string name) {
     auto object = std::make_shared<SceneObject>(std::move(name), *this);
     objects.push_back(object);
@@ -326,6 +347,32 @@ void Runtime::scheduleDestroy(SceneObject* object, Component* component) {
         return;
     target->destroyPending = true;
     pendingDestroy.push_back({object, component});
+}
+
+void Runtime::scheduleDestroyAfter(SceneObject& object, double delaySeconds) {
+    if (std::isnan(delaySeconds)) {
+        throw std::invalid_argument("Destroy: the delay is not a number");
+    }
+    if (delaySeconds <= 0) {
+        scheduleDestroy(&object, nullptr);
+        return;
+    }
+    timedDestroy.push_back({Ref<SceneObject>(&object), gameTime + delaySeconds});
+}
+
+void Runtime::scheduleTimedDestroyDue() {
+    constexpr double kSlack = 1e-9;  // as for routine waits
+    std::erase_if(timedDestroy, [&](const TimedDestroy& due) {
+        SceneObject* object = due.object.Get();
+        if (!object) {
+            return true;
+        }
+        if (gameTime + kSlack < due.dueGameTime) {
+            return false;
+        }
+        scheduleDestroy(object, nullptr);
+        return true;
+    });
 }
 
 void Runtime::destroyDue() {

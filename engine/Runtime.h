@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/Routine.h"
 
 namespace Vantrel::Engine {
@@ -22,8 +23,11 @@ class AudioMixer;
 class Behaviour;
 class Component;
 class DataAssets;
+class Input;
+class Layers;
 class Object;
 class SceneObject;
+class Screen;
 class SettingsStore;
 
 struct StartupHook {
@@ -101,6 +105,14 @@ public:
     SceneObject* Find(const std::string& name) const;
     std::vector<SceneObject*> FindAll(const std::string& name) const;
     std::size_t SceneObjectCount() const;
+    // The live scene objects, in creation order.
+    std::vector<SceneObject*> SceneObjects() const;
+
+    // The display, the pointer and the layer names of this runtime: the host (or a test)
+    // sets the screen and the pointer, scenes name their layers.
+    Screen& GetScreen() const { return *screen; }
+    Input& GetInput() const { return *input; }
+    Layers& GetLayers() const { return *layers; }
 
     // Run at Quit, after every Behaviour has heard OnApplicationQuit: engine services that
     // must flush (the settings store) hang here.
@@ -119,6 +131,7 @@ private:
     friend class Behaviour;
     friend class RoutineHandle;
     friend void Destroy(SceneObject&);
+    friend void Destroy(SceneObject&, double);
     friend void Destroy(Component&);
     friend void DestroyImmediate(SceneObject&);
     friend void DestroyImmediate(Component&);
@@ -129,6 +142,8 @@ private:
     void destroySceneObjectNow(SceneObject& object);
     void releaseSceneObject(SceneObject& object);
     void scheduleDestroy(SceneObject* object, Component* component);
+    void scheduleDestroyAfter(SceneObject& object, double delaySeconds);
+    void scheduleTimedDestroyDue();
     void destroyDue();
     void bury(std::shared_ptr<Object> object);
 
@@ -168,6 +183,14 @@ private:
     std::mutex servicesMutex;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<DataAssets> assets;
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<Layers> layers;
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double dueGameTime;
+    };
+    std::vector<TimedDestroy> timedDestroy;
 };
 
 }  // namespace Vantrel::Engine
