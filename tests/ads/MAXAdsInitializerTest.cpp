@@ -94,12 +94,15 @@ TEST_F(MAXAdsInitializerTest, AReaderThatSeesTheFlagSeesTheStatus) {
     const MAXAdsInitializerPlugin& reader = plugin;
     std::thread watcher([&] {
         while (!stop.load()) {
+            // Before the report the status reads None, after it the reported one: never
+            // anything else, and never None once the flag is seen.
+            const EEAStatus early = reader.GetEEAStatus();
+            if (early != EEAStatus::None && early != EEAStatus::OutsideEEA)
+                torn.fetch_add(1);
             if (reader.IsInitialized()) {
                 sawInitialized.fetch_add(1);
                 if (reader.GetEEAStatus() != EEAStatus::OutsideEEA)
                     torn.fetch_add(1);
-            } else if (reader.GetEEAStatus() != EEAStatus::None) {
-                torn.fetch_add(1);
             }
         }
     });
