@@ -1,9 +1,7 @@
 #pragma once
-// What the ad tests share: an app configuration written for the test's runtime, a journal
-// that any thread may write to, and the ad unit shorthand.
+// What the ad tests share: a journal that any thread may write to, and the placement and
+// ad unit shorthands.
 
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -12,8 +10,7 @@
 
 #include "ads/AdCategory.h"
 #include "core/AppConfig.h"
-#include "engine/JsonRecord.h"
-#include "engine/Runtime.h"
+#include "tests/ads/AppConfigFile.h"
 
 namespace Vantrel::Testing {
 
@@ -31,26 +28,6 @@ inline MAXAdsAdUnitConfig Unit(int category, AdType type, bool autoLoad = true,
     unit.AutoLoad = autoLoad;
     unit.AdUnitId = "unit-" + std::to_string(category);
     return unit;
-}
-
-// Writes the configuration as the runtime's "AppConfig" asset and drops any loaded copy.
-inline void WriteAppConfig(Engine::Runtime& runtime, const AppConfig& config) {
-    const std::filesystem::path file = runtime.Options().assetRoot / "AppConfig.json";
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << Engine::ToJson(config);
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-    out.close();
-    runtime.Assets().Unload("AppConfig");
-}
-
-inline void WriteAdUnits(Engine::Runtime& runtime, std::vector<MAXAdsAdUnitConfig> units,
-                         AdManagerConfig manager = {}) {
-    AppConfig config;
-    config.MAXAds.Android.AdUnitList = std::move(units);
-    config.AdManager = manager;
-    WriteAppConfig(runtime, config);
 }
 
 // Lines that any thread may add; each can say which thread it came from.
