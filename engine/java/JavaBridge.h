@@ -15,6 +15,8 @@ struct BridgeState {
     jclass throwableClass = nullptr;
     jmethodID throwableGetMessage = nullptr;
     jclass stringClass = nullptr;
+    jclass noSuchMethodError = nullptr;
+    jclass noSuchFieldError = nullptr;
     jclass reflection = nullptr;  // com.vantrel.engine.bridge.Reflection
     jmethodID findMethod = nullptr;
     jmethodID findConstructor = nullptr;

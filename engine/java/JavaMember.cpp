@@ -220,18 +220,16 @@ std::optional<std::string> exactParameters(std::span<const TypeToken> tokens) {
 
 // Clears the pending exception when it is the given "not found" error; anything else (a
 // static initializer that failed, for one) is the caller's to see.
-void clearNotFound(JNIEnv* env, const char* notFoundClass) {
+void clearNotFound(JNIEnv* env, jclass notFound) {
     jthrowable pending = env->ExceptionOccurred();
     env->ExceptionClear();
     if (pending == nullptr)
         return;
-    jclass notFound = env->FindClass(notFoundClass);
-    const bool expected = notFound != nullptr && env->IsInstanceOf(pending, notFound);
-    if (!expected) {
-        env->ExceptionClear();
+    if (env->IsInstanceOf(pending, notFound) != JNI_TRUE) {
         env->Throw(pending);
         ThrowPendingJavaException(env);
     }
+    env->DeleteLocalRef(pending);
 }
 
 jobjectArray classArray(JNIEnv* env, std::span<const TypeToken> tokens) {
@@ -359,7 +357,7 @@ Resolved resolveMethod(JNIEnv* env, const ClassInfo& cls, const MemberRequest& r
                     return {handleFor(id, "Ljava/lang/Object;"), "V"};
                 return {handleFor(id, r.resultDescriptor), std::string(r.resultDescriptor)};
             }
-            clearNotFound(env, "java/lang/NoSuchMethodError");
+            clearNotFound(env, Bridge().noSuchMethodError);
         }
     }
     const BridgeState& bridge = Bridge();
@@ -396,7 +394,7 @@ Resolved resolveField(JNIEnv* env, const ClassInfo& cls, const MemberRequest& r)
                                : env->GetFieldID(cls.handle, name.c_str(), wanted.c_str());
         if (id != nullptr)
             return {handleFor(id, wanted), wanted};
-        clearNotFound(env, "java/lang/NoSuchFieldError");
+        clearNotFound(env, Bridge().noSuchFieldError);
     }
     const BridgeState& bridge = Bridge();
     jstring javaName = NewJavaString(env, name);

@@ -11,7 +11,8 @@
 // listener handed to Java and forgotten by C++ keeps working; it is released after Java
 // garbage-collects the proxy. With ProxyLifetime::OwnedByCpp the C++ owner alone decides.
 // Once the C++ side is gone, or after Disconnect(), a call from Java answers the return
-// type's default instead of touching freed memory.
+// type's default instead of touching freed memory. Invoke may run on several Java threads at
+// once; a proxy guards its own state.
 //
 //   class TouchConsumer final : public JavaProxy {
 //   public:

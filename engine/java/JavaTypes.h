@@ -58,11 +58,12 @@ struct ClassInfo;
 // The calling thread's JNI environment; a native thread is attached (as a daemon) on its first
 // call and detached when it ends. Throws std::logic_error when no VM runs.
 JNIEnv* AttachedEnv();
+// This thread's environment once known; reset when the bridge detaches the thread.
+inline constinit thread_local JNIEnv* threadEnv = nullptr;
 inline JNIEnv* Env() {
-    thread_local JNIEnv* env = nullptr;
-    if (env == nullptr)
-        env = AttachedEnv();
-    return env;
+    if (threadEnv == nullptr)
+        threadEnv = AttachedEnv();
+    return threadEnv;
 }
 
 // Converts the pending Java exception into a JavaException and throws it.

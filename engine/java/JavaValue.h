@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "engine/java/JavaObject.h"
@@ -18,10 +19,14 @@ public:
                                  std::string, JavaObject>;
 
     JavaValue() = default;
-    JavaValue(std::nullptr_t) {}                                              // NOLINT
-    JavaValue(bool value) : value(value) {}                                   // NOLINT
-    JavaValue(std::int32_t value) : value(value) {}                           // NOLINT
-    JavaValue(std::int64_t value) : value(value) {}                           // NOLINT
+    JavaValue(std::nullptr_t) {}             // NOLINT
+    JavaValue(bool value) : value(value) {}  // NOLINT
+    // Any signed integer: int32_t up to 32 bits, int64_t beyond.
+    template <class T>
+    requires(std::is_integral_v<T>&& std::is_signed_v<T> && !std::is_same_v<T, char> &&
+             !std::is_same_v<T, wchar_t>) JavaValue(T v)  // NOLINT
+        : value(sizeof(T) <= 4 ? Variant(static_cast<std::int32_t>(v))
+                               : Variant(static_cast<std::int64_t>(v))) {}
     JavaValue(float value) : value(value) {}                                  // NOLINT
     JavaValue(double value) : value(value) {}                                 // NOLINT
     JavaValue(std::string value) : value(std::move(value)) {}                 // NOLINT

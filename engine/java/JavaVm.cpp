@@ -35,6 +35,7 @@ pthread_key_t attachedThreadKey() {
     static const pthread_key_t key = [] {
         pthread_key_t k;
         if (pthread_key_create(&k, [](void*) {
+                threadEnv = nullptr;
                 if (JavaVM* vm = installedVm().load(std::memory_order_acquire)) {
                     vm->DetachCurrentThread();
                 }
@@ -83,10 +84,11 @@ void install(JavaVM* vm, JNIEnv* env) {
         s.throwableClass = globalClass(env, "java/lang/Throwable");
         s.throwableGetMessage = method(env, s.throwableClass, "getMessage", "()Ljava/lang/String;");
         s.stringClass = globalClass(env, "java/lang/String");
+        s.noSuchMethodError = globalClass(env, "java/lang/NoSuchMethodError");
+        s.noSuchFieldError = globalClass(env, "java/lang/NoSuchFieldError");
 
         // The player class is the app's own, so its loader is the application class loader.
-        const std::string player = "com/vantrel/engine/Player";
-        jclass playerClass = globalClass(env, player.c_str());
+        jclass playerClass = globalClass(env, "com/vantrel/engine/Player");
         jobject loader = env->CallObjectMethod(
             playerClass, method(env, s.classClass, "getClassLoader", "()Ljava/lang/ClassLoader;"));
         if (env->ExceptionCheck()) {

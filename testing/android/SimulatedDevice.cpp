@@ -101,6 +101,14 @@ JavaObject SimulatedDevice::ShowingDialog() const {
     return device.Call<JavaObject>("showingDialog");
 }
 
+bool SimulatedDevice::Touch(const JavaObject& view, float x, float y) const {
+    return device.Call<bool>("touch", view, x, y);
+}
+
+std::vector<JavaObject> SimulatedDevice::ContentViews() const {
+    return device.Call<std::vector<JavaObject>>("contentViews");
+}
+
 JavaObject SimulatedDevice::Sdk(std::string_view name) const {
     return device.Call<JavaObject>("sdk", name);
 }

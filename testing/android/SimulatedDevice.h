@@ -75,6 +75,10 @@ public:
     void PressDialogButton(std::int32_t which) const;
     // The dialog shown last that still shows (an android.app.AlertDialog), or null.
     Engine::Java::JavaObject ShowingDialog() const;
+    // The user touches a view (down, then up) on the UI thread; true when it consumed the touch.
+    bool Touch(const Engine::Java::JavaObject& view, float x = 0, float y = 0) const;
+    // The views added to the activity with "addContentView", in order.
+    std::vector<Engine::Java::JavaObject> ContentViews() const;
     // The executor of a simulated SDK's callback threads.
     Engine::Java::JavaObject Sdk(std::string_view name) const;
 

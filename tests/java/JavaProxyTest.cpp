@@ -53,7 +53,7 @@ TEST_F(JavaProxyTest, AnswersAJavaThreadWithABoolean) {
     const JavaObject view("android.widget.FrameLayout", device.Activity());
     auto listener = std::make_shared<TouchListener>();
     view.Call("setOnTouchListener", listener);
-    EXPECT_TRUE(device.Handle().Call<bool>("touch", view, 1.0f, 2.0f));
+    EXPECT_TRUE(device.Touch(view, 1.0f, 2.0f));
     EXPECT_THAT(
         listener->calls,
         ElementsAre("onTouch on vantrel-ui, android.widget.FrameLayout, android.view.MotionEvent",
@@ -173,13 +173,13 @@ TEST_F(JavaProxyTest, ACallAfterTheCppSideIsGoneAnswersTheDefault) {
         auto listener = std::make_shared<TouchListener>(
             disconnect ? ProxyLifetime::KeptAliveByJava : ProxyLifetime::OwnedByCpp, &destroyed);
         view.Call("setOnTouchListener", listener);
-        ASSERT_TRUE(device.Handle().Call<bool>("touch", view, 0.0f, 0.0f));
+        ASSERT_TRUE(device.Touch(view));
         if (disconnect) {
             listener->Disconnect();
             EXPECT_THROW(listener->JavaInstance(), std::logic_error);
         }
         listener.reset();
-        EXPECT_FALSE(device.Handle().Call<bool>("touch", view, 0.0f, 0.0f));
+        EXPECT_FALSE(device.Touch(view));
     }
     EXPECT_EQ(destroyed, 2);
 }
@@ -190,7 +190,7 @@ TEST_F(JavaProxyTest, JavaKeepsAForgottenProxyAliveUntilItIsCollected) {
     view.Call("setOnTouchListener",
               std::make_shared<TouchListener>(ProxyLifetime::KeptAliveByJava, &destroyed));
     JavaObject::CallStatic("java.lang.System", "gc");
-    EXPECT_TRUE(device.Handle().Call<bool>("touch", view, 0.0f, 0.0f));
+    EXPECT_TRUE(device.Touch(view));
     EXPECT_EQ(destroyed, 0);
 
     view.Call("setOnTouchListener", nullptr);

@@ -73,6 +73,9 @@ TEST_F(SimulatedDeviceTest, WindowViewsMayOnlyBeTouchedOnTheUiThread) {
                           JavaObject("android.widget.FrameLayout$LayoutParams", -1, -2, 49));
                   }));
     device.AwaitIdle();
+    const auto content = device.ContentViews();
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_TRUE(content[0].IsSameObject(container));
     const auto [javaClass, message] = JavaFailure([&] { container.Call("setVisibility", 0); });
     EXPECT_EQ(javaClass, "android.view.ViewRootImpl$CalledFromWrongThreadException");
     EXPECT_EQ(message,

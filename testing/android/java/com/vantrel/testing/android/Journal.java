@@ -16,6 +16,9 @@ import java.util.concurrent.atomic.AtomicInteger;
  * <p>Lines look like {@code FrameLayout#2.setVisibility(8)}, {@code
  * android.os.VibrationEffect.createOneShot(5L, -1)} and {@code FrameLayout#2 = new
  * android.widget.FrameLayout(Activity#1)}. Strings are quoted, longs end in L, floats in f.
+ *
+ * <p>The journal keeps the argument objects it recorded reachable (proxies among them, and so
+ * the C++ objects behind them) until it is cleared; a long session clears it now and then.
  */
 public final class Journal {
     /** One recorded call. */
