@@ -14,7 +14,13 @@
 //       "android.os.VibrationEffect", "createWaveform", "([JI)Landroid/os/VibrationEffect;",
 //       std::vector<int64_t>{0, 5}, -1);
 //
-// Handles are safe to share between threads; calls may come from any thread.
+// Results: void (any result dropped), the primitives, std::string (a null String reads as
+// empty text), std::optional<std::string>, JavaObject, and vectors of primitives, strings or
+// JavaObjects for arrays. A call that makes local references (text, arrays, objects) runs in
+// a local frame of its own, so loops never fill the local reference table.
+//
+// Handles are safe to share between threads; calls may come from any thread (a native thread
+// is attached to the VM on its first call and detached when it ends).
 
 #include <memory>
 #include <string>
