@@ -12,8 +12,8 @@ namespace Vantrel {
 namespace {
 
 // The platform's plugin. This is the one place where the choice is made.
-// TODO(android ad bridge): take MAXAdsPlugin_Android when the runtime runs with a Java VM
-// and an activity; the stub serves every other platform.
+// TODO(android ad bridge): take MAXAdsPlugin_Android when Engine::Java::HasCurrentActivity()
+// (a Java VM runs and the player has an activity); the stub serves every other platform.
 std::unique_ptr<MAXAdsPlugin> createPlatformPlugin() {
     return std::make_unique<MAXAdsPlugin_Stub>();
 }
