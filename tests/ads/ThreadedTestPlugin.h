@@ -7,6 +7,7 @@
 //
 // TestAdsModule is the mediation module working through one.
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -71,6 +72,9 @@ public:
 
     SdkThread& Sdk() { return sdk; }
 
+    // Called with each main-thread call as it is made (set it before the module runs).
+    std::function<void(const std::string&)> OnCall;
+
     void Initialize() override { note("Initialize"); }
     void InitializeAd(AdCategory c, const MAXAdsAdUnitConfig& unit) override {
         note("InitializeAd " + text(c) + " " + unit.AdUnitId);
@@ -113,6 +117,8 @@ private:
     static std::string text(AdCategory c) { return std::to_string(static_cast<int>(c)); }
 
     void note(std::string call) {
+        if (OnCall)
+            OnCall(call);
         std::lock_guard lock(mutex);
         calls.push_back(std::move(call));
     }
