@@ -141,7 +141,8 @@ TEST_F(AdManagerTest, ConsentInitialisesModuleThenManagerThenReplaysBannersThenT
     // From now on every request goes straight to the module.
     m.ShowBannerAd(kA);
     m.HideBannerBack(kB);
-    EXPECT_EQ(module().TakeCalls(), (std::vector<std::string>{"ShowBannerAd 1", "HideBannerBack 2"}));
+    EXPECT_EQ(module().TakeCalls(),
+              (std::vector<std::string>{"ShowBannerAd 1", "HideBannerBack 2"}));
     EXPECT_TRUE(m.GetAdUnitConfig(Placement(5)).has_value());
 }
 
@@ -156,10 +157,10 @@ TEST_F(AdManagerTest, AHideBeforeConsentKeepsTheLoadAndDisablingLaterDoesNotStop
     m.DisableAds(std::vector<AdCategory>{kB});  // looks the unit up: a banner, so hidden too
     consent.Decide(true);
     EXPECT_EQ(module().TakeCalls(),
-              (std::vector<std::string>{"OnInitialize", "SetBannerAdListener",
-                                        "SetInterstitialAdListener",
-                                        "SetRewardBasedVideoAdListener", "LoadBannerAd 1",
-                                        "ShowBannerBack 2 100,100,100,100", "SetPrivacyStatus true"}));
+              (std::vector<std::string>{
+                  "OnInitialize", "SetBannerAdListener", "SetInterstitialAdListener",
+                  "SetRewardBasedVideoAdListener", "LoadBannerAd 1",
+                  "ShowBannerBack 2 100,100,100,100", "SetPrivacyStatus true"}));
 }
 
 TEST_F(AdManagerTest, DisabledBannersAreRefusedSilentlyAndHiddenUntilShownAgain) {
@@ -171,7 +172,7 @@ TEST_F(AdManagerTest, DisabledBannersAreRefusedSilentlyAndHiddenUntilShownAgain)
     m.ShowBannerAd(kA);
     m.ShowBannerBack(kA, Engine::Color{1, 0, 0, 1});  // refused: the colour is not kept
     m.HideBannerBack(kA);
-    m.HideBannerAd(kA);                                 // hiding is never refused
+    m.HideBannerAd(kA);                                // hiding is never refused
     m.SetBannerAdPosition(kA, BannerAdPosition::Top);  // nor is positioning
     EXPECT_EQ(module().TakeCalls(),
               (std::vector<std::string>{"HideBannerAd 1", "SetBannerAdPosition 1 0"}));
@@ -268,9 +269,9 @@ protected:
         AdManagerTest::SetUp();
         const auto clips = data.Path() / "assets" / "audio";
         std::filesystem::create_directories(clips);
-        std::filesystem::copy(std::filesystem::path(VANTREL_SOURCE_ASSETS) / "audio" / "bgm" /
-                                  "title.wav",
-                              clips / "title.wav");
+        std::filesystem::copy(
+            std::filesystem::path(VANTREL_SOURCE_ASSETS) / "audio" / "bgm" / "title.wav",
+            clips / "title.wav");
         std::ofstream(data.Path() / "assets" / "AudioConfig.json")
             << R"({"BGM":{"AudioList":["audio/title.wav"]},"SE":{"AudioList":[]}})";
         AudioManager::Initialize()->PlayBGM(static_cast<Audio::BGM>(0));
@@ -291,8 +292,8 @@ TEST_F(AdManagerMusicTest, MusicPausesForAReadyAdAndResumesBeforeTheGamesCallbac
     wait(10);
     module().interstitialReady = true;
     m.ShowInterstitial(kA, [this](AdCategory, bool shown) {
-        answers.push_back(std::string("game callback ") + (shown ? "true" : "false") +
-                          ", music " + musicState());
+        answers.push_back(std::string("game callback ") + (shown ? "true" : "false") + ", music " +
+                          musicState());
     });
     EXPECT_TRUE(musicPaused());  // before the ad shows
     wait(5);
@@ -336,10 +337,10 @@ TEST_F(AdManagerMusicTest, RewardedVideosPassTheRewardAndRestartTheIntervalWhenC
         EXPECT_TRUE(musicPaused());
         module().CloseVideo(kA, /*rewarded=*/restart);
         m.ShowInterstitial(kA, showAnswer());  // a full interval again only with restart
-        EXPECT_EQ(answers, (std::vector<std::string>{
-                               std::string("shown") + (restart ? " rewarded" : "") +
-                                   ", music playing",
-                               restart ? "shown 1 false" : "shown 1 false"}));
+        EXPECT_EQ(answers,
+                  (std::vector<std::string>{
+                      std::string("shown") + (restart ? " rewarded" : "") + ", music playing",
+                      restart ? "shown 1 false" : "shown 1 false"}));
         EXPECT_EQ(module().TakeCalls().back(),
                   restart ? "ShowRewardBasedVideoAd 1" : "ShowInterstitialAd 1");
     }

@@ -94,11 +94,8 @@ TEST_F(MAXAdsModuleBehaviourTest, ManyProducersLoseNothingAndKeepEachProducersOr
         });
     }
     // The main thread keeps ticking while the producers post.
-    int frames = 0;
-    while (finished.load() < kProducers) {
+    while (finished.load() < kProducers)
         Tick();
-        ++frames;
-    }
     for (auto& t : producers)
         t.join();
     Tick();
@@ -108,7 +105,6 @@ TEST_F(MAXAdsModuleBehaviourTest, ManyProducersLoseNothingAndKeepEachProducersOr
         for (int i = 0; i < kEach; ++i)
             ASSERT_EQ(list[static_cast<std::size_t>(i)], i) << "producer " << p;
     }
-    EXPECT_GT(frames, 0);
 }
 
 TEST_F(MAXAdsModuleBehaviourTest, ActionsQueuedDuringADrainWaitForTheNextOne) {

@@ -279,8 +279,10 @@ TEST_F(MAXAdsModuleTest, FailedFullScreenLoadsAreRetriedEveryThreeSecondsOnlyWit
 
 TEST_F(MAXAdsModuleTest, ALaterLoadReplacesThePendingCallbackAndACallbackMayAskForTheNext) {
     auto& m = initModule({Unit(1, AdType::Interstitial, false)});
+    const auto release = sdk().Hold();  // both requests are made before the SDK answers
     m.LoadInterstitialAd(Placement(1), loadCallback("first"));
     m.LoadInterstitialAd(Placement(1), loadCallback("second"));
+    release();
     sdk().Flush();
     EXPECT_FALSE(events.Has("first 1 true @sdk"));
     EXPECT_TRUE(events.Has("second 1 true @sdk"));

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -37,6 +39,15 @@ public:
         std::unique_lock lock(mutex);
         const unsigned long target = posted;
         idle.wait(lock, [&] { return done >= target; });
+    }
+
+    // Holds the thread until the returned function is called: jobs posted meanwhile wait, as
+    // when the SDK is busy.
+    std::function<void()> Hold() {
+        auto release = std::make_shared<std::promise<void>>();
+        std::shared_future<void> released = release->get_future().share();
+        Post([released] { released.wait(); });
+        return [release] { release->set_value(); };
     }
 
     std::thread::id Id() const { return worker.get_id(); }
