@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <string>
 
 #include "engine/EngineLog.h"
@@ -12,11 +13,10 @@ namespace Vantrel {
 namespace {
 
 struct DispatcherState {
-    // Main thread only: tells a live dispatcher from one whose scene object was destroyed.
+    // Read from any thread, written on the main thread. The weak handle tells a live
+    // dispatcher from one whose scene object (or whole runtime) is gone.
+    std::mutex lock;
     Engine::Ref<MAXAdsModuleBehaviour> instance;
-    // The same dispatcher, published for the other threads. It is written after the
-    // behaviour (and its thread identity) is complete.
-    std::atomic<MAXAdsModuleBehaviour*> published{nullptr};
 };
 
 DispatcherState& state() {
@@ -42,20 +42,23 @@ MAXAdsModuleBehaviour::MAXAdsModuleBehaviour() : mainThreadId(std::this_thread::
 
 void MAXAdsModuleBehaviour::Initialize() {
     DispatcherState& s = state();
-    if (s.instance.IsAlive())
-        return;
+    {
+        std::lock_guard guard(s.lock);
+        if (s.instance.IsAlive())
+            return;
+    }
     Engine::SceneObject& object = Engine::SceneObject::Create("~MAXAdsModuleBehaviour");
     object.DontDestroyOnLoad();
     MAXAdsModuleBehaviour& dispatcher = object.AddComponent<MAXAdsModuleBehaviour>();
+    // Published once complete, its thread identity included.
+    std::lock_guard guard(s.lock);
     s.instance = &dispatcher;
-    s.published.store(&dispatcher, std::memory_order_release);
 }
 
 MAXAdsModuleBehaviour* MAXAdsModuleBehaviour::Instance() {
-    MAXAdsModuleBehaviour* dispatcher = state().published.load(std::memory_order_acquire);
-    if (!dispatcher || dispatcher->IsDestroyed())
-        return nullptr;
-    return dispatcher;
+    DispatcherState& s = state();
+    std::lock_guard guard(s.lock);
+    return s.instance.Get();
 }
 
 void MAXAdsModuleBehaviour::RunOnMainThread(Action action) {

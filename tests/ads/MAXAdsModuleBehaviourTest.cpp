@@ -44,6 +44,15 @@ TEST_F(MAXAdsModuleBehaviourTest, InitializeMakesOnePersistentDispatcher) {
     EXPECT_EQ(Rt().FindAll("~MAXAdsModuleBehaviour").size(), 1u);
 }
 
+TEST_F(MAXAdsModuleBehaviourTest, ADispatcherOfARuntimeThatIsGoneIsMissing) {
+    MAXAdsModuleBehaviour::Initialize();
+    ASSERT_NE(MAXAdsModuleBehaviour::Instance(), nullptr);
+    MakeRuntime(DefaultOptions());  // the old runtime, and its scene, are gone
+    EXPECT_EQ(MAXAdsModuleBehaviour::Instance(), nullptr);
+    MAXAdsModuleBehaviour::Initialize();
+    EXPECT_NE(MAXAdsModuleBehaviour::Instance(), nullptr);
+}
+
 TEST_F(MAXAdsModuleBehaviourTest, MainThreadCallsRunAtOnceAndOvertakeQueuedOnes) {
     MAXAdsModuleBehaviour& d = dispatcher();
     sdk.Post([&] { d.RunOnMainThread([&] { ran.push_back("from sdk"); }); });
