@@ -1,8 +1,9 @@
 #pragma once
 // InjectionContainer: the engine's dependency-injection step, and nothing more. Composition
-// code binds one instance per type; InjectInto fills the members an object lists in its
-// public `InjectedMembers` tuple of member pointers (each a `U* T::*`). The object never
-// looks its dependencies up itself; bound instances must outlive the objects they fill.
+// code binds one instance per type; InjectInto fills the members an object lists through its
+// public `static constexpr auto InjectedMembers()`, a tuple of member pointers (each a
+// `U* T::*`). The object never looks its dependencies up itself; bound instances must
+// outlive the objects they fill.
 
 #include <map>
 #include <stdexcept>
@@ -41,7 +42,7 @@ public:
                                 FullTypeName(typeid(T)));
     }
 
-    // Fills every member in T::InjectedMembers. All are resolved before any is written, so
+    // Fills every member in T::InjectedMembers(). All are resolved before any is written, so
     // a missing binding leaves the object as it was.
     template <class T>
     void InjectInto(T& object) const {
@@ -52,7 +53,7 @@ public:
                 std::apply([&](auto*... instances) { ((object.*members = instances), ...); },
                            resolved);
             },
-            T::InjectedMembers);
+            T::InjectedMembers());
     }
 
 private:

@@ -14,6 +14,7 @@ namespace Vantrel::Engine {
 namespace {
 
 std::atomic<Runtime*> currentRuntime{nullptr};
+std::atomic<std::uint64_t> runtimesMade{0};
 
 // 100-ns ticks between 0001-01-01 and the Unix epoch.
 constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
@@ -31,7 +32,9 @@ void logFailure(std::string_view where, const std::exception_ptr& error) {
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions opts)
-    : options(std::move(opts)), mainThread(std::this_thread::get_id()) {
+    : options(std::move(opts)),
+      id(runtimesMade.fetch_add(1) + 1),
+      mainThread(std::this_thread::get_id()) {
     Runtime* expected = nullptr;
     if (!currentRuntime.compare_exchange_strong(expected, this)) {
         throw std::logic_error("a Runtime already exists in this process");

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "engine/JsonRecord.h"
+
 namespace Vantrel {
 
 class IndexInfo {
@@ -55,6 +57,9 @@ private:
     std::int32_t _world = 0;
     std::int32_t _level = 0;
     std::int32_t _stage = 0;
+
+public:
+    VANTREL_RECORD(IndexInfo, _world, _level, _stage);
 };
 
 inline constexpr IndexInfo IndexInfo::Zero{};

@@ -1,6 +1,7 @@
 #pragma once
 // StageInfo: the catalogue's record of one playable stage.
 
+#include "engine/JsonRecord.h"
 #include "stages/IndexInfo.h"
 
 namespace Vantrel {
@@ -14,6 +15,9 @@ public:
 
 private:
     IndexInfo _index;
+
+public:
+    VANTREL_RECORD(StageInfo, _index);
 };
 
 }  // namespace Vantrel

@@ -1,11 +1,13 @@
 #pragma once
 // StageInfoRepository: the authored stage catalogue, a data asset holding the stages in play
-// order. Stages follow one another by stage number alone, inside world 0, level 0.
+// order. Stages follow one another by stage number alone, inside world 0, level 0. There is
+// no load by name: the composition code loads the asset and hands it to the stage service.
 
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "engine/JsonRecord.h"
 #include "stages/IStageInfoRepository.h"
 
 namespace Vantrel {
@@ -24,6 +26,9 @@ public:
 
 private:
     std::vector<StageInfo> _stageInfos;
+
+public:
+    VANTREL_RECORD(StageInfoRepository, _stageInfos);
 };
 
 }  // namespace Vantrel

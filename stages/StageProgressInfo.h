@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/JsonRecord.h"
 #include "stages/IndexInfo.h"
 
 namespace Vantrel {
@@ -32,6 +33,9 @@ public:
 
 private:
     IndexInfo _indexInfo;
+
+public:
+    VANTREL_RECORD(StageProgressInfo, _indexInfo);
 };
 
 std::ostream& operator<<(std::ostream& out, const StageProgressInfo& progressInfo);

@@ -1,0 +1,148 @@
+#include "stages/StageProgressInfoRepository.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/EngineLog.h"
+#include "engine/JsonRecord.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "stages/PlayerPrefsSerializer.h"
+
+namespace Vantrel {
+
+namespace {
+
+// The shared repository of one launch: a new runtime has its own settings store, so what an
+// earlier runtime read counts as not loaded.
+struct SharedRepository {
+    StageProgressInfoRepository* repository = nullptr;
+    std::uint64_t runtimeId = 0;
+};
+
+SharedRepository& shared() {
+    static auto* slot = new SharedRepository();  // never destroyed
+    return *slot;
+}
+
+// Every repository ever made stays alive: callers may hold one past Delete or a relaunch.
+std::vector<std::unique_ptr<StageProgressInfoRepository>>& made() {
+    static auto* all = new std::vector<std::unique_ptr<StageProgressInfoRepository>>();
+    return *all;
+}
+
+StageProgressInfoRepository* current() {
+    const SharedRepository& slot = shared();
+    const Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (!runtime || slot.runtimeId != runtime->Id())
+        return nullptr;
+    return slot.repository;
+}
+
+template <class Match>
+std::int32_t countWhere(std::span<const StageProgressInfo> infos, Match match) {
+    return static_cast<std::int32_t>(std::count_if(infos.begin(), infos.end(), match));
+}
+
+}  // namespace
+
+StageProgressInfoRepository& StageProgressInfoRepository::GetOrCreate() {
+    if (StageProgressInfoRepository* loaded = current())
+        return *loaded;
+    const std::uint64_t runtimeId = Engine::Runtime::Require().Id();
+
+    std::unique_ptr<StageProgressInfoRepository> repository;
+    try {
+        repository = PlayerPrefsSerializer::GetData<StageProgressInfoRepository>(SaveKey);
+    } catch (const Engine::JsonRecordError& error) {
+        // Left alone, unreadable text would fail every launch from now on. It is kept aside
+        // and play goes on from no progress; the stored key is replaced only when the new
+        // record is saved, in the same commit that keeps the old text.
+        Engine::SettingsStore& store = Engine::Runtime::Require().Store();
+        const std::string text = store.GetString(SaveKey);
+        store.SetString(UnreadableKey, text);
+        Engine::EngineLog::Error(
+            std::string("StageProgressInfoRepository: the progress stored under \"") +
+            std::string(SaveKey) + "\" cannot be read (" + error.what() + "); it is kept under \"" +
+            std::string(UnreadableKey) + "\" and play starts with no cleared stages");
+        repository.reset(new StageProgressInfoRepository());
+        repository->_dirty = true;
+    }
+    if (!repository)
+        repository.reset(new StageProgressInfoRepository());
+
+    made().push_back(std::move(repository));
+    shared() = {made().back().get(), runtimeId};
+    return *made().back();
+}
+
+void StageProgressInfoRepository::Add(const StageProgressInfo& stageProgressInfo, bool withApply) {
+    if (std::find(_stageProgressInfos.begin(), _stageProgressInfos.end(), stageProgressInfo) !=
+        _stageProgressInfos.end())
+        return;
+    _stageProgressInfos.push_back(stageProgressInfo);
+    _dirty = true;
+    if (withApply)
+        Save();
+}
+
+void StageProgressInfoRepository::Save() {
+    if (!_dirty)
+        return;
+    // The shared repository is written, which in normal use is this one; after Delete there is
+    // none and the stored text becomes empty.
+    PlayerPrefsSerializer::SetData(SaveKey, current());
+    PlayerPrefsSerializer::Save();
+    _dirty = false;
+}
+
+void StageProgressInfoRepository::Reset() {
+    _dirty = true;
+    _stageProgressInfos.clear();
+    Save();
+}
+
+void StageProgressInfoRepository::Delete() {
+    Engine::Runtime::Require().Store().DeleteKey(SaveKey);
+    shared() = {};
+}
+
+std::int32_t StageProgressInfoRepository::Count() const {
+    return static_cast<std::int32_t>(_stageProgressInfos.size());
+}
+
+std::int32_t StageProgressInfoRepository::CountOfWorld(std::int32_t world) const {
+    return countWhere(_stageProgressInfos,
+                      [&](const StageProgressInfo& p) { return p.Index().World() == world; });
+}
+
+std::int32_t StageProgressInfoRepository::CountsOfLevel(std::int32_t world,
+                                                        std::int32_t level) const {
+    return countWhere(_stageProgressInfos, [&](const StageProgressInfo& p) {
+        return p.Index().World() == world && p.Index().Level() == level;
+    });
+}
+
+std::optional<IndexInfo> StageProgressInfoRepository::MaxIndexOfLevel(std::int32_t world,
+                                                                      std::int32_t level) const {
+    std::optional<IndexInfo> furthest;
+    for (const StageProgressInfo& p : _stageProgressInfos) {
+        if (p.Index().World() == world && p.Index().Level() == level &&
+            (!furthest || p.Index() > *furthest))
+            furthest = p.Index();
+    }
+    return furthest;
+}
+
+std::optional<IndexInfo> StageProgressInfoRepository::MaxIndexOfWorld(std::int32_t) const {
+    std::optional<IndexInfo> furthest;
+    for (const StageProgressInfo& p : _stageProgressInfos) {
+        if (!furthest || p.Index() > *furthest)
+            furthest = p.Index();
+    }
+    return furthest;
+}
+
+}  // namespace Vantrel
