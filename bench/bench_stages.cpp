@@ -52,6 +52,27 @@ private:
     std::unique_ptr<Engine::Runtime> runtime;
 };
 
+// The service as a game composes it.
+StageService composeService(StageInfoRepository& catalogue, StageProgressInfoRepository& progress) {
+    Engine::InjectionContainer container;
+    container.Bind(catalogue).Bind(progress);
+    StageService service;
+    container.InjectInto(service);
+    return service;
+}
+
+// The state of play before each measured save: `cleared` stages cleared and saved earlier in
+// this launch. Every benchmark here runs it, untimed, so that they all measure their save
+// from the same starting point (the same store, the same warmth of the caches).
+StageProgressInfoRepository& prepareCleared(int cleared) {
+    StageProgressInfoRepository::GetOrCreate().Delete();
+    StageProgressInfoRepository& progress = StageProgressInfoRepository::GetOrCreate();
+    for (int s = 0; s < cleared; ++s)
+        progress.Add(StageProgressInfo(stageAt(s)));
+    benchmark::DoNotOptimize(progress.StoredText());  // what the earlier saves wrote
+    return progress;
+}
+
 void BM_Stages_SaveProgress(benchmark::State& state) {
     const int cleared = static_cast<int>(state.range(0));
     BenchRuntime runtime("save-progress");
@@ -60,15 +81,7 @@ void BM_Stages_SaveProgress(benchmark::State& state) {
     newStage.SetIndex(stageAt(cleared));
     for (auto _ : state) {
         state.PauseTiming();
-        // The same starting point every time: `cleared` stages saved, the next one new.
-        StageProgressInfoRepository::GetOrCreate().Delete();
-        StageProgressInfoRepository& progress = StageProgressInfoRepository::GetOrCreate();
-        for (int s = 0; s < cleared; ++s)
-            progress.Add(StageProgressInfo(stageAt(s)));
-        Engine::InjectionContainer container;
-        container.Bind(catalogue).Bind(progress);
-        StageService service;
-        container.InjectInto(service);
+        StageService service = composeService(catalogue, prepareCleared(cleared));
         state.ResumeTiming();
 
         service.SaveProgress(newStage);
@@ -77,17 +90,44 @@ void BM_Stages_SaveProgress(benchmark::State& state) {
         runtime.Get().Store().GetString(StageProgressInfoRepository::SaveKey).size());
 }
 
+// The first clear of a launch: the `cleared` stages were read from the store, so this save
+// writes the text of every record.
+void BM_Stages_SaveProgress_FirstOfLaunch(benchmark::State& state) {
+    const int cleared = static_cast<int>(state.range(0));
+    BenchRuntime runtime("first-of-launch");
+    Engine::SettingsStore& store = runtime.Get().Store();
+    StageInfoRepository catalogue;
+    StageInfo newStage;
+    newStage.SetIndex(stageAt(cleared));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string stored = prepareCleared(cleared).StoredText();
+        StageProgressInfoRepository::GetOrCreate().Delete();
+        store.SetString(StageProgressInfoRepository::SaveKey, stored);
+        StageService service =
+            composeService(catalogue, StageProgressInfoRepository::GetOrCreate());
+        state.ResumeTiming();
+
+        service.SaveProgress(newStage);
+    }
+}
+
+// The same bytes as BM_Stages_SaveProgress writes, put in the store and committed.
 void BM_Baseline_StoreCommitOnly(benchmark::State& state) {
     const int cleared = static_cast<int>(state.range(0));
     BenchRuntime runtime("commit-only");
-    // The text SaveProgress writes for the same progress, made once outside the loop.
-    std::string text = R"({"_stageProgressInfos":[)";
-    for (int s = 0; s <= cleared; ++s) {
-        text += (s ? "," : "") + Engine::ToJson(StageProgressInfo(stageAt(s)));
-    }
-    text += "]}";
     Engine::SettingsStore& store = runtime.Get().Store();
+    std::string text;
+    {
+        StageProgressInfoRepository& progress = prepareCleared(cleared);
+        progress.Add(StageProgressInfo(stageAt(cleared)));
+        text = Engine::DumpJson(Engine::ToJsonValue(progress));
+    }
     for (auto _ : state) {
+        state.PauseTiming();
+        prepareCleared(cleared);
+        state.ResumeTiming();
+
         store.SetString(StageProgressInfoRepository::SaveKey, text);
         store.Save();
     }
@@ -95,6 +135,9 @@ void BM_Baseline_StoreCommitOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Stages_SaveProgress)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Stages_SaveProgress_FirstOfLaunch)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_StoreCommitOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

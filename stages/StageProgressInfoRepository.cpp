@@ -1,6 +1,8 @@
 #include "stages/StageProgressInfoRepository.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,12 @@ StageProgressInfoRepository* current() {
     if (!runtime || slot.runtimeId != runtime->Id())
         return nullptr;
     return slot.repository;
+}
+
+void appendNumber(std::string& text, std::int32_t number) {
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    text.append(digits, end);
 }
 
 template <class Match>
@@ -93,7 +101,8 @@ void StageProgressInfoRepository::Save() {
         return;
     // The shared repository is written, which in normal use is this one; after Delete there is
     // none and the stored text becomes empty.
-    PlayerPrefsSerializer::SetData(SaveKey, current());
+    const StageProgressInfoRepository* written = current();
+    PlayerPrefsSerializer::SetData(SaveKey, written);
     PlayerPrefsSerializer::Save();
     _dirty = false;
 }
@@ -101,12 +110,38 @@ void StageProgressInfoRepository::Save() {
 void StageProgressInfoRepository::Reset() {
     _dirty = true;
     _stageProgressInfos.clear();
+    writtenRecords.clear();
+    writtenCount = 0;
     Save();
 }
 
 void StageProgressInfoRepository::Delete() {
     Engine::Runtime::Require().Store().DeleteKey(SaveKey);
     shared() = {};
+}
+
+std::string StageProgressInfoRepository::StoredText() const {
+    // The record writer's form of a StageProgressInfo, written straight to text: the first save
+    // of a launch writes every record, and a thousand of them through a JSON document would
+    // cost more than the commit.
+    for (; writtenCount < _stageProgressInfos.size(); ++writtenCount) {
+        const IndexInfo& index = _stageProgressInfos[writtenCount].Index();
+        if (writtenCount > 0)
+            writtenRecords += ',';
+        writtenRecords += R"({"_indexInfo":{"_world":)";
+        appendNumber(writtenRecords, index.World());
+        writtenRecords += R"(,"_level":)";
+        appendNumber(writtenRecords, index.Level());
+        writtenRecords += R"(,"_stage":)";
+        appendNumber(writtenRecords, index.Stage());
+        writtenRecords += "}}";
+    }
+    constexpr std::string_view head = R"({"_stageProgressInfos":[)";
+    constexpr std::string_view tail = "]}";
+    std::string text;
+    text.reserve(head.size() + writtenRecords.size() + tail.size());
+    text.append(head).append(writtenRecords).append(tail);
+    return text;
 }
 
 std::int32_t StageProgressInfoRepository::Count() const {
@@ -146,3 +181,12 @@ std::optional<IndexInfo> StageProgressInfoRepository::MaxIndexOfWorld(std::int32
 }
 
 }  // namespace Vantrel
+
+namespace Vantrel::Engine {
+
+template <>
+std::string ToJson(const StageProgressInfoRepository& repository) {
+    return repository.StoredText();
+}
+
+}  // namespace Vantrel::Engine

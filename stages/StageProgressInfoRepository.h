@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,14 +43,28 @@ public:
         return _stageProgressInfos;
     }
 
+    // The record's JSON text, the same as the generic record writer makes. Records are only
+    // appended or all removed, so the text of those already written is kept and a save
+    // serialises only the records added since.
+    std::string StoredText() const;
+
 private:
     StageProgressInfoRepository() = default;
 
     std::vector<StageProgressInfo> _stageProgressInfos;
     bool _dirty = false;  // not stored
+    // The text of the first writtenCount records, comma separated (not stored).
+    mutable std::string writtenRecords;
+    mutable std::size_t writtenCount = 0;
 
 public:
     VANTREL_RECORD(StageProgressInfoRepository, _stageProgressInfos);
 };
 
 }  // namespace Vantrel
+
+namespace Vantrel::Engine {
+// The settings-store serializer writes the repository through its cached text.
+template <>
+std::string ToJson(const StageProgressInfoRepository& repository);
+}  // namespace Vantrel::Engine

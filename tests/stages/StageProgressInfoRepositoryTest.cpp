@@ -45,6 +45,34 @@ TEST_F(StageProgressInfoRepositoryTest, RecordsAreStoredInTheFixedForm) {
     EXPECT_EQ(read.Index(), At(2, 0, 4));
 }
 
+TEST_F(StageProgressInfoRepositoryTest, KeptTextMatchesTheGenericRecordWriter) {
+    auto expectSameText = [](const StageProgressInfoRepository& repository) {
+        const std::string generic = Engine::DumpJson(Engine::ToJsonValue(repository));
+        EXPECT_EQ(repository.StoredText(), generic);
+        EXPECT_EQ(Engine::ToJson(repository), generic);
+    };
+    StageProgressInfoRepository& repository = StageProgressInfoRepository::GetOrCreate();
+    expectSameText(repository);
+    repository.Add(StageProgressInfo(At(0, 0, 0)));
+    expectSameText(repository);
+    repository.Add(StageProgressInfo(At(-1, 2, 30)), true);
+    repository.Add(StageProgressInfo(At(0, 0, 7)));
+    expectSameText(repository);
+    repository.Reset();
+    expectSameText(repository);
+    repository.Add(StageProgressInfo(At(0, 0, 1)));
+    repository.Add(StageProgressInfo(At(0, 0, 2)), true);
+    expectSameText(repository);
+
+    Relaunch();  // read back: nothing of the text is kept yet
+    StageProgressInfoRepository& reread = StageProgressInfoRepository::GetOrCreate();
+    ASSERT_EQ(reread.Count(), 2);
+    expectSameText(reread);
+    reread.Add(StageProgressInfo(At(0, 0, 3)), true);
+    expectSameText(reread);
+    EXPECT_EQ(Stored(), reread.StoredText());
+}
+
 TEST_F(StageProgressInfoRepositoryTest, FirstRunIsEmptyAndWritesNothing) {
     StageProgressInfoRepository& repository = StageProgressInfoRepository::GetOrCreate();
     EXPECT_EQ(repository.Count(), 0);
