@@ -3,6 +3,7 @@ find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
+find_package(SQLite3 REQUIRED)
 
 # Under libc++ the Debian-built C++ libraries (gtest, benchmark) cannot be linked, so the
 # test framework is built from the sources Debian ships beside it.

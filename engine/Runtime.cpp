@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/Behaviour.h"
+#include "engine/DataAssets.h"
 #include "engine/EngineLog.h"
+#include "engine/Input.h"
+#include "engine/Layers.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/SettingsStore.h"
 #include "engine/TypeName.h"
 
 namespace Vantrel::Engine {
@@ -34,7 +40,10 @@ void logFailure(std::string_view where, const std::exception_ptr& error) {
 Runtime::Runtime(RuntimeOptions opts)
     : options(std::move(opts)),
       id(runtimesMade.fetch_add(1) + 1),
-      mainThread(std::this_thread::get_id()) {
+      mainThread(std::this_thread::get_id()),
+      screen(std::make_unique<Screen>()),
+      input(std::make_unique<Input>()),
+      layers(std::make_unique<Layers>()) {
     Runtime* expected = nullptr;
     if (!currentRuntime.compare_exchange_strong(expected, this)) {
         throw std::logic_error("a Runtime already exists in this process");
@@ -129,6 +138,7 @@ void Runtime::Tick(double realDeltaSeconds) {
             b.Start();
         }
     });
+    input->dispatchPointerEvents(*this);
     const std::size_t updating = behaviours.size();
     ++iterating;
     for (std::size_t i = 0; i < updating && i < behaviours.size(); ++i) {
@@ -143,6 +153,7 @@ void Runtime::Tick(double realDeltaSeconds) {
     }
     --iterating;
     runRoutines();
+    scheduleTimedDestroyDue();
     destroyDue();
     if (iterating == 0 && behavioursDirty) {
         behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr),
@@ -185,6 +196,37 @@ void Runtime::Quit() {
             logFailure("quit", std::current_exception());
         }
     }
+    // Last, so that whatever the quit handlers wrote is saved too.
+    std::unique_lock lock(servicesMutex);
+    SettingsStore* openStore = store.get();
+    lock.unlock();
+    if (openStore) {
+        try {
+            openStore->Save();
+        } catch (...) {
+            logFailure("quit", std::current_exception());
+        }
+    }
+}
+
+SettingsStore& Runtime::Store() {
+    std::lock_guard lock(servicesMutex);
+    if (!store) {
+        if (options.dataDirectory.empty()) {
+            throw std::logic_error(
+                "the settings store needs a data directory: set RuntimeOptions::dataDirectory");
+        }
+        store = std::make_unique<SettingsStore>(options.dataDirectory / SettingsStore::kFileName);
+    }
+    return *store;
+}
+
+DataAssets& Runtime::Assets() {
+    std::lock_guard lock(servicesMutex);
+    if (!assets) {
+        assets = std::make_unique<DataAssets>(options.assetRoot);
+    }
+    return *assets;
 }
 
 void Runtime::AddQuitListener(QuitListener listener) {
@@ -239,6 +281,17 @@ std::size_t Runtime::SceneObjectCount() const {
                                                   [](const auto& o) { return !o->IsDestroyed(); }));
 }
 
+std::vector<SceneObject*> Runtime::SceneObjects() const {
+    std::vector<SceneObject*> live;
+    live.reserve(objects.size());
+    for (const auto& o : objects) {
+        if (!o->IsDestroyed()) {
+            live.push_back(o.get());
+        }
+    }
+    return live;
+}
+
 SceneObject& Runtime::createSceneObject(std::string name) {
     auto object = std::make_shared<SceneObject>(std::move(name), *this);
     objects.push_back(object);
@@ -286,6 +339,32 @@ void Runtime::scheduleDestroy(SceneObject* object, Component* component) {
         return;
     target->destroyPending = true;
     pendingDestroy.push_back({object, component});
+}
+
+void Runtime::scheduleDestroyAfter(SceneObject& object, double delaySeconds) {
+    if (std::isnan(delaySeconds)) {
+        throw std::invalid_argument("Destroy: the delay is not a number");
+    }
+    if (delaySeconds <= 0) {
+        scheduleDestroy(&object, nullptr);
+        return;
+    }
+    timedDestroy.push_back({Ref<SceneObject>(&object), gameTime + delaySeconds});
+}
+
+void Runtime::scheduleTimedDestroyDue() {
+    constexpr double kSlack = 1e-9;  // as for routine waits
+    std::erase_if(timedDestroy, [&](const TimedDestroy& due) {
+        SceneObject* object = due.object.Get();
+        if (!object) {
+            return true;
+        }
+        if (gameTime + kSlack < due.dueGameTime) {
+            return false;
+        }
+        scheduleDestroy(object, nullptr);
+        return true;
+    });
 }
 
 void Runtime::destroyDue() {

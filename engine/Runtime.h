@@ -8,19 +8,26 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/Routine.h"
 
 namespace Vantrel::Engine {
 
 class Behaviour;
 class Component;
+class DataAssets;
+class Input;
+class Layers;
 class Object;
 class SceneObject;
+class Screen;
+class SettingsStore;
 
 struct StartupHook {
     std::string name;
@@ -96,17 +103,33 @@ public:
     SceneObject* Find(const std::string& name) const;
     std::vector<SceneObject*> FindAll(const std::string& name) const;
     std::size_t SceneObjectCount() const;
+    // The live scene objects, in creation order.
+    std::vector<SceneObject*> SceneObjects() const;
+
+    // The display, the pointer and the layer names of this runtime: the host (or a test)
+    // sets the screen and the pointer, scenes name their layers.
+    Screen& GetScreen() const { return *screen; }
+    Input& GetInput() const { return *input; }
+    Layers& GetLayers() const { return *layers; }
 
     // Run at Quit, after every Behaviour has heard OnApplicationQuit: engine services that
     // must flush (the settings store) hang here.
     using QuitListener = std::function<void()>;
     void AddQuitListener(QuitListener listener);
 
+    // The app's settings store, <dataDirectory>/settings.sqlite, opened on first use (from any
+    // thread; std::logic_error when the runtime has no data directory). Quit saves it, after
+    // the quit listeners; a runtime destroyed without Quit drops what was not saved.
+    SettingsStore& Store();
+    // The data assets under assetRoot.
+    DataAssets& Assets();
+
 private:
     friend class SceneObject;
     friend class Behaviour;
     friend class RoutineHandle;
     friend void Destroy(SceneObject&);
+    friend void Destroy(SceneObject&, double);
     friend void Destroy(Component&);
     friend void DestroyImmediate(SceneObject&);
     friend void DestroyImmediate(Component&);
@@ -117,6 +140,8 @@ private:
     void destroySceneObjectNow(SceneObject& object);
     void releaseSceneObject(SceneObject& object);
     void scheduleDestroy(SceneObject* object, Component* component);
+    void scheduleDestroyAfter(SceneObject& object, double delaySeconds);
+    void scheduleTimedDestroyDue();
     void destroyDue();
     void bury(std::shared_ptr<Object> object);
 
@@ -152,6 +177,18 @@ private:
     std::vector<std::shared_ptr<Object>> graveyard;  // destroyed, freed at the end of the frame
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<QuitListener> quitListeners;
+
+    std::mutex servicesMutex;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<DataAssets> assets;
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<Layers> layers;
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double dueGameTime;
+    };
+    std::vector<TimedDestroy> timedDestroy;
 };
 
 }  // namespace Vantrel::Engine

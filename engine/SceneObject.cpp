@@ -115,6 +115,10 @@ void Destroy(SceneObject& object) {
     object.runtime.scheduleDestroy(&object, nullptr);
 }
 
+void Destroy(SceneObject& object, double delaySeconds) {
+    object.GetRuntime().scheduleDestroyAfter(object, delaySeconds);
+}
+
 void Destroy(Component& component) {
     if (dynamic_cast<Transform*>(&component)) {
         throw std::invalid_argument("a scene object's transform cannot be destroyed alone");

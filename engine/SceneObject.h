@@ -123,5 +123,8 @@ void Destroy(SceneObject& object);
 void Destroy(Component& component);
 void DestroyImmediate(SceneObject& object);
 void DestroyImmediate(Component& component);
+// Destruction at the end of the first frame by which delaySeconds of game time have passed
+// (this frame's end for zero or less). Throws std::invalid_argument for NaN.
+void Destroy(SceneObject& object, double delaySeconds);
 
 }  // namespace Vantrel::Engine

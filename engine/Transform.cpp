@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/EulerAngles.h"
 #include "engine/SceneObject.h"
 
 namespace Vantrel::Engine {
@@ -79,6 +80,22 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+}
+
+glm::vec3 Transform::EulerAngles() const {
+    return EulerFromQuaternion(Rotation());
+}
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(QuaternionFromEuler(degrees));
+}
+
+glm::vec3 Transform::LocalEulerAngles() const {
+    return EulerFromQuaternion(localRotation);
+}
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = glm::normalize(QuaternionFromEuler(degrees));
 }
 
 glm::vec3 Transform::LossyScale() const {

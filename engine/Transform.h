@@ -1,7 +1,8 @@
 #pragma once
 // Transform: a scene object's place in the hierarchy and its local position, rotation and
 // scale. Coordinates are left-handed: +X right, +Y up, +Z forward; a camera looks along its
-// own +Z. Rotations are quaternions (a positive angle turns +Z towards +X about +Y).
+// own +Z. Rotations are quaternions (a positive angle turns +Z towards +X about +Y); Euler
+// angles are in degrees in the convention of engine/EulerAngles.h (Z, then X, then Y).
 
 #include <cstddef>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
     const glm::quat& LocalRotation() const { return localRotation; }
     void SetLocalRotation(const glm::quat& q) { localRotation = glm::normalize(q); }
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return localScale; }
     void SetLocalScale(const glm::vec3& s) { localScale = s; }
 
@@ -43,6 +46,8 @@ public:
     void SetPosition(const glm::vec3& world);
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& world);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
     glm::vec3 LossyScale() const;
 
     glm::vec3 TransformPoint(const glm::vec3& local) const;

@@ -24,7 +24,8 @@ std::vector<std::string> LogCapture::Texts(Engine::LogLevel level) const {
     std::lock_guard lock(mutex);
     std::vector<std::string> out;
     for (const auto& l : lines) {
-        if (l.level == level) out.push_back(l.text);
+        if (l.level == level)
+            out.push_back(l.text);
     }
     return out;
 }
@@ -32,7 +33,8 @@ std::vector<std::string> LogCapture::Texts(Engine::LogLevel level) const {
 bool LogCapture::Contains(Engine::LogLevel level, const std::string& fragment) const {
     std::lock_guard lock(mutex);
     for (const auto& l : lines) {
-        if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+        if (l.level == level && l.text.find(fragment) != std::string::npos)
+            return true;
     }
     return false;
 }

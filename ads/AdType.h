@@ -1,0 +1,14 @@
+#pragma once
+// AdType: the kinds of ad placement.
+
+#include <cstdint>
+
+namespace Vantrel {
+
+enum class AdType : std::int32_t {
+    BannerView = 0,        // a banner inside a container view
+    Interstitial = 1,      // a full-screen ad the user dismisses
+    RewardBasedVideo = 2,  // a full-screen video that can earn a reward
+};
+
+}  // namespace Vantrel

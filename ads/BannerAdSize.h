@@ -1,0 +1,15 @@
+#pragma once
+// BannerAdSize: the sizes a banner placement can have.
+
+#include <cstdint>
+
+namespace Vantrel {
+
+enum class BannerAdSize : std::int32_t {
+    Size_Banner = 0,
+    Size_LargeBanner = 1,
+    Size_Rectangle = 2,
+    Size_SmartBanner = 3,
+};
+
+}  // namespace Vantrel

@@ -1,0 +1,15 @@
+#pragma once
+// Ray: a half-line from an origin along a unit direction, in world space.
+
+#include <glm/glm.hpp>
+
+namespace Vantrel::Engine {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace Vantrel::Engine

@@ -1,0 +1,317 @@
+#include "engine/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Runtime.h"
+#include "tests/common/LogCapture.h"
+#include "tests/common/RuntimeFixture.h"
+#include "tests/common/TempDir.h"
+#include "tests/engine/SqliteTestSupport.h"
+
+namespace Vantrel::Engine {
+namespace {
+
+using Testing::LogCapture;
+using Testing::SqliteConnection;
+using Testing::TempDir;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return dir.Path() / SettingsStore::kFileName; }
+    std::unique_ptr<SettingsStore> Open() const { return std::make_unique<SettingsStore>(File()); }
+
+    LogCapture log;
+    TempDir dir;
+};
+
+TEST_F(SettingsStoreTest, MissingKeysAndTheOtherTypeReadAsEmpty) {
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("never"), 0);
+    EXPECT_EQ(store->GetString("never"), "");
+    EXPECT_FALSE(store->HasKey("never"));
+
+    store->SetInt("number", 42);
+    store->SetString("text", "42");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "pending" : "saved and reopened");
+        EXPECT_EQ(store->GetInt("number"), 42);
+        EXPECT_EQ(store->GetString("number"), "");
+        EXPECT_EQ(store->GetString("text"), "42");
+        EXPECT_EQ(store->GetInt("text"), 0);
+        EXPECT_TRUE(store->HasKey("number"));
+        EXPECT_TRUE(store->HasKey("text"));
+        store->Save();
+        store = Open();
+    }
+
+    // A key changes type with the value written to it.
+    store->SetString("number", "now text");
+    EXPECT_EQ(store->GetInt("number"), 0);
+    EXPECT_EQ(store->GetString("number"), "now text");
+}
+
+TEST_F(SettingsStoreTest, WritesAndDeletesArePendingUntilSave) {
+    {
+        auto store = Open();
+        store->SetInt("kept", 1);
+        store->SetString("gone", "soon");
+        store->Save();
+    }
+    {
+        auto store = Open();
+        store->SetInt("kept", 2);
+        store->DeleteKey("gone");
+        store->SetString("new", "unsaved");
+        EXPECT_EQ(store->GetInt("kept"), 2);
+        EXPECT_FALSE(store->HasKey("gone"));
+        EXPECT_EQ(store->GetString("gone"), "");
+        EXPECT_EQ(store->PendingChanges(), 3u);
+        // Closed without Save, as a crash would.
+    }
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("kept"), 1);
+        EXPECT_EQ(store->GetString("gone"), "soon");
+        EXPECT_FALSE(store->HasKey("new"));
+        store->DeleteKey("gone");
+        store->DeleteKey("never existed");
+        store->SetInt("kept", 3);
+        store->Save();
+        EXPECT_EQ(store->PendingChanges(), 0u);
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("kept"), 3);
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_FALSE(store->HasKey("never existed"));
+    EXPECT_EQ(SqliteConnection(File()).Rows().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, KeysAndValuesAreStoredExactly) {
+    const std::string bigText(1 << 20, 'x');
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"empty", ""},
+        {"unicode", "консент ✓ 同意"},
+        {std::string("nul\0inside", 10), std::string("a\0b", 3)},
+        {"'); DROP TABLE settings; --", "\"quoted\" 'value'"},
+        {"", "the empty key"},
+        {"big", bigText},
+    };
+    {
+        auto store = Open();
+        for (const auto& [key, value] : texts)
+            store->SetString(key, value);
+        store->SetInt("min", std::numeric_limits<std::int32_t>::min());
+        store->SetInt("max", std::numeric_limits<std::int32_t>::max());
+        store->Save();
+    }
+    auto store = Open();
+    for (const auto& [key, value] : texts) {
+        EXPECT_EQ(store->GetString(key), value) << "key of " << key.size() << " bytes";
+    }
+    EXPECT_EQ(store->GetInt("min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(store->GetInt("max"), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(SettingsStoreTest, UsesTheWriteAheadLog) {
+    auto store = Open();
+    store->SetInt("a", 1);
+    store->Save();
+    SqliteConnection db(File());
+    EXPECT_EQ(db.QueryText("PRAGMA journal_mode"), "wal");
+    EXPECT_TRUE(std::filesystem::exists(File().string() + "-wal"));
+}
+
+// A second program makes the database refuse one of the rows: the whole Save must fail, the
+// store keeps every change, and the next Save commits them all.
+TEST_F(SettingsStoreTest, FailingCommitThrowsKeepsChangesAndCommitsNothing) {
+    auto store = Open();
+    store->SetInt("before", 1);
+    store->Save();
+
+    SqliteConnection other(File());
+    other.Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'refused' "
+        "BEGIN SELECT RAISE(ABORT, 'the disk says no'); END");
+
+    store->SetInt("a", 1);
+    store->SetString("refused", "x");
+    store->SetInt("z", 26);
+    store->DeleteKey("before");
+    try {
+        store->Save();
+        FAIL() << "Save did not throw";
+    } catch (const SettingsStoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot save 4 changes"), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("the disk says no"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(store->PendingChanges(), 4u);
+    EXPECT_EQ(store->GetInt("z"), 26);
+    EXPECT_EQ(store->SaveCount(), 1u);
+    // Nothing of the failed transaction reached the file.
+    auto rows = other.Rows();
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows.contains("before"));
+
+    other.Exec("DROP TRIGGER refuse");
+    store->Save();
+    EXPECT_EQ(store->PendingChanges(), 0u);
+    rows = other.Rows();
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(rows.contains("before"));
+    EXPECT_EQ(std::get<std::string>(rows.at("refused")), "x");
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+TEST_F(SettingsStoreTest, UnreadableDatabaseIsMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"not a database",
+         [](const std::filesystem::path& file) {
+             writeAll(file, "settings? no: just some text\n" + std::string(5000, '#'));
+         }},
+        {"a database with a damaged page",
+         [&](const std::filesystem::path& file) {
+             {
+                 SettingsStore store(file);
+                 for (int i = 0; i < 400; ++i)
+                     store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+                 store.Save();
+             }
+             std::string bytes = readAll(file);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             for (std::size_t i = 4096; i < 3 * 4096; ++i)
+                 bytes[i] = static_cast<char>(0xA5);
+             writeAll(file, bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const auto file = folder.Path() / SettingsStore::kFileName;
+        c.damage(file);
+        const std::string damaged = readAll(file);
+        log.Clear();
+
+        {
+            SettingsStore store(file);
+            EXPECT_FALSE(store.HasKey("key1"));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "moved it aside")) << "no error logged";
+            store.SetInt("fresh", 7);
+            store.Save();
+        }
+        SettingsStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("fresh"), 7);
+
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(std::string(SettingsStore::kFileName) + ".unreadable-") &&
+                !name.ends_with("-wal") && !name.ends_with("-shm")) {
+                aside.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readAll(aside.front()), damaged) << "the unreadable file was changed";
+    }
+}
+
+TEST_F(SettingsStoreTest, ConcurrentWritersWhileTheMainThreadSaves) {
+    constexpr int kWriters = 4;
+    constexpr int kRounds = 300;
+    auto store = Open();
+    std::atomic<int> running{kWriters};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i <= kRounds; ++i) {
+                const std::string mine = "writer" + std::to_string(w);
+                store->SetInt(mine + ".count", i);
+                store->SetString(mine + ".text", "round " + std::to_string(i));
+                store->SetInt("shared." + std::to_string(i % 10), w * 100000 + i);
+                if (i % 3 == 0)
+                    store->DeleteKey(mine + ".flag");
+                if (i % 3 == 1)
+                    store->SetInt(mine + ".flag", i);
+                EXPECT_EQ(store->GetInt(mine + ".count"), i);
+            }
+            running.fetch_sub(1);
+        });
+    }
+    int saves = 0;
+    while (running.load() > 0) {
+        store->Save();
+        ++saves;
+    }
+    for (auto& t : writers)
+        t.join();
+    store->Save();
+    EXPECT_GT(saves, 0);
+
+    std::vector<int> shared(10);
+    for (int s = 0; s < 10; ++s)
+        shared[s] = store->GetInt("shared." + std::to_string(s));
+    auto reopened = Open();
+    for (int w = 0; w < kWriters; ++w) {
+        const std::string mine = "writer" + std::to_string(w);
+        EXPECT_EQ(reopened->GetInt(mine + ".count"), kRounds);
+        EXPECT_EQ(reopened->GetString(mine + ".text"), "round " + std::to_string(kRounds));
+        EXPECT_EQ(reopened->HasKey(mine + ".flag"), kRounds % 3 == 1);
+    }
+    for (int s = 0; s < 10; ++s)
+        EXPECT_EQ(reopened->GetInt("shared." + std::to_string(s)), shared[s]);
+}
+
+class RuntimeStoreTest : public Testing::RuntimeFixture {};
+
+TEST_F(RuntimeStoreTest, ANewRuntimeSeesExactlyWhatWasSaved) {
+    Rt().Store().SetInt("saved", 1);
+    Rt().Store().Save();
+    Rt().Store().SetInt("unsaved", 2);
+    MakeRuntime(DefaultOptions());  // the old one goes without Quit, as in a crash
+    EXPECT_EQ(Rt().Store().GetInt("saved"), 1);
+    EXPECT_FALSE(Rt().Store().HasKey("unsaved"));
+    EXPECT_EQ(Rt().Store().Path(), data.Path() / SettingsStore::kFileName);
+}
+
+TEST_F(RuntimeStoreTest, QuitSavesTheStoreAfterTheQuitListeners) {
+    Rt().Store().SetInt("before quit", 1);
+    Rt().AddQuitListener([this] { Rt().Store().SetString("in a quit listener", "yes"); });
+    Rt().Quit();
+    EXPECT_EQ(Rt().Store().PendingChanges(), 0u);
+    MakeRuntime(DefaultOptions());
+    EXPECT_EQ(Rt().Store().GetInt("before quit"), 1);
+    EXPECT_EQ(Rt().Store().GetString("in a quit listener"), "yes");
+}
+
+TEST_F(RuntimeStoreTest, StoreNeedsADataDirectory) {
+    auto options = DefaultOptions();
+    options.dataDirectory.clear();
+    MakeRuntime(options);
+    EXPECT_THROW(Rt().Store(), std::logic_error);
+    Rt().Quit();  // nothing to save, nothing thrown
+}
+
+}  // namespace
+}  // namespace Vantrel::Engine

@@ -1,0 +1,122 @@
+#include "stages/PlayerPrefsSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "tests/common/RuntimeFixture.h"
+#include "tests/engine/SqliteTestSupport.h"
+
+namespace Vantrel {
+namespace {
+
+struct Address {
+    int _world = 0;
+    int _level = 0;
+    int _stage = 0;
+    bool operator==(const Address&) const = default;
+    VANTREL_RECORD(Address, _world, _level, _stage);
+};
+
+struct Progress {
+    std::vector<Address> _cleared;
+    std::string _note = "new";
+    bool operator==(const Progress&) const = default;
+    VANTREL_RECORD(Progress, _cleared, _note);
+};
+
+class PlayerPrefsSerializerTest : public Testing::RuntimeFixture {
+protected:
+    void SetUp() override { Rt(); }
+    Engine::SettingsStore& Store() { return Rt().Store(); }
+};
+
+TEST_F(PlayerPrefsSerializerTest, NothingStoredIsNone) {
+    EXPECT_EQ(PlayerPrefsSerializer::GetData<Progress>("never written"), nullptr);
+    Store().SetString("empty", "");
+    EXPECT_EQ(PlayerPrefsSerializer::GetData<Progress>("empty"), nullptr);
+    EXPECT_TRUE(PlayerPrefsSerializer::SetData<Progress>("cleared", nullptr));
+    EXPECT_EQ(Store().GetString("cleared"), "");
+    EXPECT_TRUE(Store().HasKey("cleared"));
+    EXPECT_EQ(PlayerPrefsSerializer::GetData<Progress>("cleared"), nullptr);
+}
+
+TEST_F(PlayerPrefsSerializerTest, WritesCompactJsonAndReadsItBack) {
+    Progress progress;
+    progress._cleared = {{0, 0, 0}, {0, 0, 1}};
+    progress._note = "two";
+    EXPECT_TRUE(PlayerPrefsSerializer::SetData("progress", progress));
+    EXPECT_EQ(
+        Store().GetString("progress"),
+        R"({"_cleared":[{"_world":0,"_level":0,"_stage":0},{"_world":0,"_level":0,"_stage":1}],"_note":"two"})");
+    const auto read = PlayerPrefsSerializer::GetData<Progress>("progress");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(*read, progress);
+
+    // Members the text lacks keep the defaults; members the record lacks are ignored.
+    Store().SetString("older", R"({"_cleared":[{"_stage":4,"_retired":true}],"_gone":1})");
+    const auto older = PlayerPrefsSerializer::GetData<Progress>("older");
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(older->_cleared, (std::vector<Address>{{0, 0, 4}}));
+    EXPECT_EQ(older->_note, "new");
+
+    Store().SetString("broken", R"({"_cleared":[{"_stage":"four"}]})");
+    EXPECT_THROW(PlayerPrefsSerializer::GetData<Progress>("broken"), Engine::JsonRecordError);
+}
+
+TEST_F(PlayerPrefsSerializerTest, SaveFlushesOnlyAfterAWrite) {
+    const std::uint64_t before = Store().SaveCount();
+    PlayerPrefsSerializer::Save();
+    EXPECT_EQ(Store().SaveCount(), before) << "nothing was written";
+
+    PlayerPrefsSerializer::SetData("progress", Progress{});
+    PlayerPrefsSerializer::Save();
+    EXPECT_EQ(Store().SaveCount(), before + 1);
+    EXPECT_EQ(Store().PendingChanges(), 0u);
+    PlayerPrefsSerializer::Save();
+    EXPECT_EQ(Store().SaveCount(), before + 1) << "a second Save without a write flushed again";
+}
+
+TEST_F(PlayerPrefsSerializerTest, AFailedWriteIsFalseAndStillMakesTheNextSaveFlush) {
+    Progress unwritable;
+    unwritable._note = "\xff not UTF-8";
+    const std::uint64_t before = Store().SaveCount();
+    EXPECT_FALSE(PlayerPrefsSerializer::SetData("progress", unwritable));
+    EXPECT_FALSE(Store().HasKey("progress"));
+    PlayerPrefsSerializer::Save();
+    EXPECT_EQ(Store().SaveCount(), before + 1);
+}
+
+TEST_F(PlayerPrefsSerializerTest, WithoutARuntimeSetDataIsFalse) {
+    runtime.reset();
+    EXPECT_FALSE(PlayerPrefsSerializer::SetData("progress", Progress{}));
+}
+
+// A flush that fails lets the error through and leaves the change for the next Save, which
+// needs no further write to flush it.
+TEST_F(PlayerPrefsSerializerTest, AFailedFlushIsRetriedByTheNextSave) {
+    Store().SetInt("open", 1);
+    Store().Save();
+    Testing::SqliteConnection other(Store().Path());
+    other.Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); "
+        "END");
+
+    Progress progress;
+    progress._cleared = {{1, 2, 3}};
+    ASSERT_TRUE(PlayerPrefsSerializer::SetData("progress", progress));
+    EXPECT_THROW(PlayerPrefsSerializer::Save(), Engine::SettingsStoreError);
+
+    other.Exec("DROP TRIGGER refuse");
+    PlayerPrefsSerializer::Save();
+    MakeRuntime(DefaultOptions());
+    const auto read = PlayerPrefsSerializer::GetData<Progress>("progress");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(*read, progress);
+}
+
+}  // namespace
+}  // namespace Vantrel
