@@ -53,7 +53,8 @@ private:
 };
 
 // The service as a game composes it.
-StageService composeService(StageInfoRepository& catalogue, StageProgressInfoRepository& progress) {
+StageService composeService(StageInfoRepository& catalogue,
+                            std::shared_ptr<StageProgressInfoRepository> progress) {
     Engine::InjectionContainer container;
     container.Bind(catalogue).Bind(progress);
     StageService service;
@@ -64,12 +65,12 @@ StageService composeService(StageInfoRepository& catalogue, StageProgressInfoRep
 // The state of play before each measured save: `cleared` stages cleared and saved earlier in
 // this launch. Every benchmark here runs it, untimed, so that they all measure their save
 // from the same starting point (the same store, the same warmth of the caches).
-StageProgressInfoRepository& prepareCleared(int cleared) {
-    StageProgressInfoRepository::GetOrCreate().Delete();
-    StageProgressInfoRepository& progress = StageProgressInfoRepository::GetOrCreate();
+std::shared_ptr<StageProgressInfoRepository> prepareCleared(int cleared) {
+    StageProgressInfoRepository::GetOrCreate()->Delete();
+    const auto progress = StageProgressInfoRepository::GetOrCreate();
     for (int s = 0; s < cleared; ++s)
-        progress.Add(StageProgressInfo(stageAt(s)));
-    benchmark::DoNotOptimize(progress.StoredText());  // what the earlier saves wrote
+        progress->Add(StageProgressInfo(stageAt(s)));
+    benchmark::DoNotOptimize(progress->StoredText());  // what the earlier saves wrote
     return progress;
 }
 
@@ -101,8 +102,8 @@ void BM_Stages_SaveProgress_FirstOfLaunch(benchmark::State& state) {
     newStage.SetIndex(stageAt(cleared));
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string stored = prepareCleared(cleared).StoredText();
-        StageProgressInfoRepository::GetOrCreate().Delete();
+        const std::string stored = prepareCleared(cleared)->StoredText();
+        StageProgressInfoRepository::GetOrCreate()->Delete();
         store.SetString(StageProgressInfoRepository::SaveKey, stored);
         StageService service =
             composeService(catalogue, StageProgressInfoRepository::GetOrCreate());
@@ -119,9 +120,9 @@ void BM_Baseline_StoreCommitOnly(benchmark::State& state) {
     Engine::SettingsStore& store = runtime.Get().Store();
     std::string text;
     {
-        StageProgressInfoRepository& progress = prepareCleared(cleared);
-        progress.Add(StageProgressInfo(stageAt(cleared)));
-        text = Engine::DumpJson(Engine::ToJsonValue(progress));
+        const auto progress = prepareCleared(cleared);
+        progress->Add(StageProgressInfo(stageAt(cleared)));
+        text = Engine::DumpJson(Engine::ToJsonValue(*progress));
     }
     for (auto _ : state) {
         state.PauseTiming();

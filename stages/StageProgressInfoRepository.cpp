@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/EngineLog.h"
@@ -20,7 +21,7 @@ namespace {
 // The shared repository of one launch: a new runtime has its own settings store, so what an
 // earlier runtime read counts as not loaded.
 struct SharedRepository {
-    StageProgressInfoRepository* repository = nullptr;
+    std::shared_ptr<StageProgressInfoRepository> repository;
     std::uint64_t runtimeId = 0;
 };
 
@@ -29,18 +30,12 @@ SharedRepository& shared() {
     return *slot;
 }
 
-// Every repository ever made stays alive: callers may hold one past Delete or a relaunch.
-std::vector<std::unique_ptr<StageProgressInfoRepository>>& made() {
-    static auto* all = new std::vector<std::unique_ptr<StageProgressInfoRepository>>();
-    return *all;
-}
-
-StageProgressInfoRepository* current() {
+const std::shared_ptr<StageProgressInfoRepository>* current() {
     const SharedRepository& slot = shared();
     const Engine::Runtime* runtime = Engine::Runtime::Current();
-    if (!runtime || slot.runtimeId != runtime->Id())
+    if (!slot.repository || !runtime || slot.runtimeId != runtime->Id())
         return nullptr;
-    return slot.repository;
+    return &slot.repository;
 }
 
 void appendNumber(std::string& text, std::int32_t number) {
@@ -56,8 +51,8 @@ std::int32_t countWhere(std::span<const StageProgressInfo> infos, Match match) {
 
 }  // namespace
 
-StageProgressInfoRepository& StageProgressInfoRepository::GetOrCreate() {
-    if (StageProgressInfoRepository* loaded = current())
+std::shared_ptr<StageProgressInfoRepository> StageProgressInfoRepository::GetOrCreate() {
+    if (const auto* loaded = current())
         return *loaded;
     const std::uint64_t runtimeId = Engine::Runtime::Require().Id();
 
@@ -81,9 +76,8 @@ StageProgressInfoRepository& StageProgressInfoRepository::GetOrCreate() {
     if (!repository)
         repository.reset(new StageProgressInfoRepository());
 
-    made().push_back(std::move(repository));
-    shared() = {made().back().get(), runtimeId};
-    return *made().back();
+    shared() = {std::move(repository), runtimeId};
+    return shared().repository;
 }
 
 void StageProgressInfoRepository::Add(const StageProgressInfo& stageProgressInfo, bool withApply) {
@@ -101,7 +95,9 @@ void StageProgressInfoRepository::Save() {
         return;
     // The shared repository is written, which in normal use is this one; after Delete there is
     // none and the stored text becomes empty.
-    const StageProgressInfoRepository* written = current();
+    const auto* sharedRepository = current();
+    const StageProgressInfoRepository* written =
+        sharedRepository ? sharedRepository->get() : nullptr;
     PlayerPrefsSerializer::SetData(SaveKey, written);
     PlayerPrefsSerializer::Save();
     _dirty = false;
@@ -117,7 +113,8 @@ void StageProgressInfoRepository::Reset() {
 
 void StageProgressInfoRepository::Delete() {
     Engine::Runtime::Require().Store().DeleteKey(SaveKey);
-    shared() = {};
+    // Kept until this call returns: the slot may hold the last reference to this object.
+    const SharedRepository forgotten = std::exchange(shared(), {});
 }
 
 std::string StageProgressInfoRepository::StoredText() const {

@@ -4,6 +4,7 @@
 // "StageClearInfoRepository".
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,11 +23,11 @@ public:
     // Where a stored record that cannot be read is kept, so that no progress is lost.
     static constexpr std::string_view UnreadableKey = "StageClearInfoRepository.unreadable";
 
-    // The shared repository: read from the store on first use, or a new, empty one when
-    // nothing is stored. A stored record that cannot be read goes to the engine log and to
-    // UnreadableKey, and play starts with an empty repository that is written only at the
-    // next save.
-    static StageProgressInfoRepository& GetOrCreate();
+    // The shared repository of this launch (never null): read from the store on first use, or
+    // a new, empty one when nothing is stored. A stored record that cannot be read goes to the
+    // engine log and to UnreadableKey, and play starts with an empty repository that is
+    // written only at the next save. One obtained before Delete stays usable.
+    static std::shared_ptr<StageProgressInfoRepository> GetOrCreate();
 
     void Add(const StageProgressInfo& stageProgressInfo, bool withApply = false) override;
     void Save() override;

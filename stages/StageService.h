@@ -3,6 +3,7 @@
 // open on start, the stage after a cleared one, and recording a clear. After the catalogue's
 // last stage play starts over from the first with the progress wiped.
 
+#include <memory>
 #include <tuple>
 
 #include "stages/StageInfo.h"
@@ -29,8 +30,8 @@ private:
     StageProgressInfoRepository& progress() const;
 
     // Filled from outside (Engine::InjectionContainer::InjectInto).
-    const StageInfoRepository* _stageInfoRepository = nullptr;
-    StageProgressInfoRepository* _progressInfoRepository = nullptr;
+    std::shared_ptr<const StageInfoRepository> _stageInfoRepository;
+    std::shared_ptr<StageProgressInfoRepository> _progressInfoRepository;
 
 public:
     static constexpr auto InjectedMembers() {

@@ -52,23 +52,23 @@ bool playStages(Engine::Runtime& rt, int count, std::ostream& report) {
         report << "stages: the StageCatalogue asset is missing\n";
         return false;
     }
-    StageProgressInfoRepository& progress = StageProgressInfoRepository::GetOrCreate();
+    const auto progress = StageProgressInfoRepository::GetOrCreate();
     Engine::InjectionContainer container;
-    container.Bind(*catalogue).Bind(progress);
+    container.Bind(catalogue).Bind(progress);
     StageService service;
     container.InjectInto(service);
 
     const StageInfo* stage = service.RestoreStageInfo();
     report << fmt::format("stages: {} of {} cleared before this run, resuming at {}\n",
-                          progress.Count(), catalogue->StageInfos().size(),
+                          progress->Count(), catalogue->StageInfos().size(),
                           stage ? stage->Index().ToString() : "no stage");
     for (int i = 0; i < count && stage; ++i) {
         service.SaveProgress(*stage);
         report << "  cleared " << stage->Index() << "\n";
         stage = service.NextStageInfo(*stage);
     }
-    const std::optional<IndexInfo> furthest = progress.MaxIndexOfWorld();
-    report << fmt::format("  saved progress: {} cleared, furthest {}\n", progress.Count(),
+    const std::optional<IndexInfo> furthest = progress->MaxIndexOfWorld();
+    report << fmt::format("  saved progress: {} cleared, furthest {}\n", progress->Count(),
                           furthest ? furthest->ToString() : "none");
     report << "  stored: " << rt.Store().GetString(StageProgressInfoRepository::SaveKey) << "\n";
     return stage != nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,12 +45,12 @@ protected:
     // Stores exactly `cleared` as saved progress and relaunches, so the service reads it from
     // disk.
     void StoreCleared(const std::vector<IndexInfo>& cleared) {
-        StageProgressInfoRepository::GetOrCreate().Delete();
+        StageProgressInfoRepository::GetOrCreate()->Delete();
         Store().Save();
-        StageProgressInfoRepository& repository = StageProgressInfoRepository::GetOrCreate();
+        const auto repository = StageProgressInfoRepository::GetOrCreate();
         for (const IndexInfo& index : cleared)
-            repository.Add(StageProgressInfo(index));
-        repository.Save();
+            repository->Add(StageProgressInfo(index));
+        repository->Save();
         MakeRuntime(DefaultOptions());
     }
 
@@ -90,7 +91,7 @@ TEST_F(StageServiceTest, RestoreStageInfoResumesAfterTheFurthestClearedStage) {
         if (c.wipesProgress) {
             EXPECT_EQ(Store().GetString(kKey), kEmptyRecord);
             EXPECT_EQ(Store().SaveCount(), flushes + 1);
-            EXPECT_EQ(StageProgressInfoRepository::GetOrCreate().Count(), 0);
+            EXPECT_EQ(StageProgressInfoRepository::GetOrCreate()->Count(), 0);
         } else {
             EXPECT_EQ(Store().GetString(kKey), storedBefore);
             EXPECT_EQ(Store().SaveCount(), flushes);
@@ -123,7 +124,7 @@ TEST_F(StageServiceTest, NextStageInfoAdvancesOrStartsOver) {
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->Index(), c.expected);
         EXPECT_EQ(Store().GetString(kKey), c.wipesProgress ? kEmptyRecord : storedBefore);
-        EXPECT_EQ(StageProgressInfoRepository::GetOrCreate().Count(), c.wipesProgress ? 0 : 2);
+        EXPECT_EQ(StageProgressInfoRepository::GetOrCreate()->Count(), c.wipesProgress ? 0 : 2);
     }
 }
 
@@ -187,6 +188,28 @@ TEST_F(StageServiceTest, CompositionNeedsBothReferences) {
     }
     // Nothing was filled: the catalogue is still missing too.
     EXPECT_THROW(service.NextStageInfo(StageAt(0, 0, 0)), std::logic_error);
+}
+
+TEST_F(StageServiceTest, ServiceSharesOwnershipOfWhatItIsGiven) {
+    auto catalogue = std::make_shared<StageInfoRepository>(FiveStages());
+    auto progress = StageProgressInfoRepository::GetOrCreate();
+    Engine::InjectionContainer container;
+    container.Bind(catalogue).Bind(progress);
+    EXPECT_THROW(container.Bind(std::shared_ptr<StageInfoRepository>()), std::invalid_argument);
+    StageService service;
+    container.InjectInto(service);
+    const std::weak_ptr<StageInfoRepository> catalogueAlive = catalogue;
+    const std::weak_ptr<StageProgressInfoRepository> progressAlive = progress;
+    catalogue.reset();
+    progress.reset();
+    container = Engine::InjectionContainer();
+    progressAlive.lock()->Delete();  // the shared slot lets go of it too
+
+    EXPECT_FALSE(catalogueAlive.expired());
+    EXPECT_FALSE(progressAlive.expired());
+    EXPECT_EQ(service.RestoreStageInfo()->Index(), At(0, 0, 0));
+    service.SaveProgress(StageAt(0, 0, 0));
+    EXPECT_EQ(progressAlive.lock()->Count(), 1);
 }
 
 TEST_F(StageServiceTest, SampleCatalogueAssetIsPlayableEndToEnd) {
