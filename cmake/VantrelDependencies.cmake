@@ -4,6 +4,9 @@ find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(PkgConfig REQUIRED)
+# Audio clips are decoded (and the mix written) with libsndfile.
+pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
 
 # Under libc++ the Debian-built C++ libraries (gtest, benchmark) cannot be linked, so the
 # test framework is built from the sources Debian ships beside it.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/AudioMixer.h"
 #include "engine/Behaviour.h"
 #include "engine/DataAssets.h"
 #include "engine/EngineLog.h"
@@ -131,6 +132,9 @@ void Runtime::Tick(double realDeltaSeconds) {
     deltaTime = realDeltaSeconds * timeScale;
     realTime += realDeltaSeconds;
     gameTime += deltaTime;
+    // What the previous frame started sounds over the time up to this frame.
+    if (audio)
+        audio->Advance(realDeltaSeconds);
 
     forEachBehaviour([](Behaviour& b) {
         if (!b.started && b.IsActiveAndEnabled()) {
@@ -227,6 +231,12 @@ DataAssets& Runtime::Assets() {
         assets = std::make_unique<DataAssets>(options.assetRoot);
     }
     return *assets;
+}
+
+AudioMixer& Runtime::Audio() {
+    if (!audio)
+        audio = std::make_unique<AudioMixer>(options.assetRoot);
+    return *audio;
 }
 
 void Runtime::AddQuitListener(QuitListener listener) {

@@ -19,6 +19,7 @@
 
 namespace Vantrel::Engine {
 
+class AudioMixer;
 class Behaviour;
 class Component;
 class DataAssets;
@@ -99,6 +100,10 @@ public:
 
     ApplicationSettings& Application() { return application; }
 
+    // The software mixer that plays the audio sources, made on first use; each Tick
+    // advances it by the frame's real time before the frame's scripts run.
+    AudioMixer& Audio();
+
     // Scene queries (the first live object with that name, or nullptr).
     SceneObject* Find(const std::string& name) const;
     std::vector<SceneObject*> FindAll(const std::string& name) const;
@@ -164,6 +169,7 @@ private:
     double gameTime = 0, realTime = 0, deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
     std::uint64_t frameCount = 0;
     ApplicationSettings application;
+    std::unique_ptr<AudioMixer> audio;  // before the scene: it outlives every source
 
     std::vector<std::shared_ptr<SceneObject>> objects;
     std::vector<Behaviour*> behaviours;  // creation order; nullptr entries are compacted

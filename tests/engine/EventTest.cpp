@@ -14,9 +14,9 @@ namespace {
 TEST(Event, CallsHandlersInSubscriptionOrderAndTwiceWhenSubscribedTwice) {
     Event<int> event;
     std::vector<std::string> calls;
-    auto h = [&](int v) { calls.push_back("h" + std::to_string(v)); };
+    auto h = [&](int v) { calls.push_back(std::string("h").append(std::to_string(v))); };
     event.Subscribe(h);
-    event.Subscribe([&](int v) { calls.push_back("g" + std::to_string(v)); });
+    event.Subscribe([&](int v) { calls.push_back(std::string("g").append(std::to_string(v))); });
     const EventToken second = event.Subscribe(h);
     event.Invoke(7);
     EXPECT_EQ(calls, (std::vector<std::string>{"h7", "g7", "h7"}));
