@@ -17,6 +17,7 @@
 #include "engine/AudioSource.h"
 #include "engine/SceneObject.h"
 #include "tests/ads/AdsTestSupport.h"
+#include "tests/ads/AnalyticsProbe.h"
 #include "tests/ads/ConsentControl.h"
 #include "tests/ads/RecordingAdModule.h"
 #include "tests/common/RuntimeFixture.h"
@@ -43,7 +44,9 @@ protected:
         consent.Install();
     }
 
-    void configure(AdManagerConfig config) { Testing::WriteAdUnits(Rt(), {}, config); }
+    void configure(AdManagerConfig config) {
+        Testing::WriteAdUnits(Rt(), {}, config, Testing::ConsentControl::Settings());
+    }
 
     AdManager& manager() {
         if (!made) {

@@ -26,10 +26,11 @@ inline void WriteAppConfig(Engine::Runtime& runtime, const AppConfig& config) {
 }
 
 inline void WriteAdUnits(Engine::Runtime& runtime, std::vector<MAXAdsAdUnitConfig> units,
-                         AdManagerConfig manager = {}) {
+                         AdManagerConfig manager = {}, PrivacySettingConfig privacy = {}) {
     AppConfig config;
     config.MAXAds.Android.AdUnitList = std::move(units);
     config.AdManager = manager;
+    config.PrivacySetting = privacy;
     WriteAppConfig(runtime, config);
 }
 
