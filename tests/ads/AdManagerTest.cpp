@@ -343,7 +343,7 @@ TEST_F(AdManagerMusicTest, RewardedVideosPassTheRewardAndRestartTheIntervalWhenC
         EXPECT_EQ(answers,
                   (std::vector<std::string>{
                       std::string("shown") + (restart ? " rewarded" : "") + ", music playing",
-                      restart ? "shown 1 false" : "shown 1 false"}));
+                      "shown 1 false"}));  // refused, or unserved by the module
         EXPECT_EQ(module().TakeCalls().back(),
                   restart ? "ShowRewardBasedVideoAd 1" : "ShowInterstitialAd 1");
     }
