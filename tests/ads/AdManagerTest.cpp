@@ -365,9 +365,9 @@ TEST_F(AdManagerTest, OpeningsAndClicksOfEveryKindReachAnalyticsAfterTheGamesHan
     module().video->InvokeAdLeavingApplication(kA);
     module().video->InvokeAdClosed(kA);  // closes and loads are not logged
     EXPECT_EQ(analytics.Calls(),
-              (std::vector<std::string>{"impression 0", "click 0", "impression 1", "click 1",
-                                        "impression 2", "click 2"}));
-    EXPECT_EQ(heard, (std::vector<std::string>{"game: opening, analytics saw click 0"}));
+              (std::vector<std::string>{"impression 0 @main", "click 0 @main", "impression 1 @main",
+                                        "click 1 @main", "impression 2 @main", "click 2 @main"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"game: opening, analytics saw click 0 @main"}));
 }
 
 }  // namespace

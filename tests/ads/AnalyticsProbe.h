@@ -1,10 +1,11 @@
 #pragma once
 // AnalyticsProbe: the analytics manager made with a module of our own that records the ad
-// impressions and clicks it receives (from whatever thread they come). Make it before
+// impressions and clicks it receives, and on which thread. Make it before
 // consent is decided, as start-up does.
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analytics/AnalyticsManager.h"
@@ -40,10 +41,14 @@ public:
     }
 
 private:
+    // "impression 1 @sdk": the call, the kind, and whether it came on the main thread (the
+    // one that made the module) or another.
     void add(const char* what, AdType type) {
+        const char* where = std::this_thread::get_id() == mainThread ? " @main" : " @sdk";
         std::lock_guard lock(mutex);
-        calls.push_back(std::string(what) + " " + std::to_string(static_cast<int>(type)));
+        calls.push_back(std::string(what) + " " + std::to_string(static_cast<int>(type)) + where);
     }
+    const std::thread::id mainThread = std::this_thread::get_id();
     mutable std::mutex mutex;
     std::vector<std::string> calls;
 };
