@@ -168,6 +168,7 @@ TEST_F(AdPipelineTest, ARewardThatTheSdkReportsAfterItsCloseStillReachesTheGames
     initializer->ReportFrom(initializerThread, EEAStatus::OutsideEEA);
     frames(1);
     ASSERT_TRUE(manager->IsRewardBasedVideoAdLoaded(kVideo));
+    frames(10 * 4, 0.25);  // past the interstitial interval from initialisation
 
     manager->ShowRewardBasedVideoAd(kVideo, [this](AdCategory, bool shown, bool rewarded) {
         game.AddWithThread(std::string("game callback ") + (shown ? "shown" : "not shown") +
