@@ -2,13 +2,17 @@
 
 #include <utility>
 
+#include "analytics/AdjustPlugin_Android.h"
 #include "analytics/AdjustPlugin_Stub.h"
+#include "engine/java/JavaVm.h"
 
 namespace Vantrel {
 
 namespace {
 
 std::unique_ptr<AdjustPlugin> platformPlugin() {
+    if (Engine::Java::HasCurrentActivity())
+        return std::make_unique<AdjustPlugin_Android>();
     return std::make_unique<AdjustPlugin_Stub>();
 }
 

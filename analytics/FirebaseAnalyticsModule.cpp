@@ -3,13 +3,17 @@
 #include <utility>
 
 #include "analytics/Firebase.h"
+#include "analytics/FirebaseAnalyticsPlugin_Android.h"
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
+#include "engine/java/JavaVm.h"
 
 namespace Vantrel {
 
 namespace {
 
 std::unique_ptr<FirebaseAnalyticsPlugin> platformPlugin() {
+    if (Engine::Java::HasCurrentActivity())
+        return std::make_unique<FirebaseAnalyticsPlugin_Android>();
     return std::make_unique<FirebaseAnalyticsPlugin_Stub>();
 }
 

@@ -2,15 +2,19 @@
 
 #include <memory>
 
+#include "device/NativeUtilsPlugin_Android.h"
 #include "device/NativeUtilsPlugin_Stub.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
+#include "engine/java/JavaVm.h"
 
 namespace Vantrel {
 
 namespace {
 
 NativeUtilsPlugin* makePlugin() {
+    if (Engine::Java::HasCurrentActivity())
+        return new NativeUtilsPlugin_Android();
     return new NativeUtilsPlugin_Stub();
 }
 
