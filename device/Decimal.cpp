@@ -1,5 +1,7 @@
 #include "device/Decimal.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cstdlib>
 #include <limits>
@@ -27,7 +29,8 @@ Decimal::Decimal(std::int64_t units, int scale) : units(units), scale(scale) {
 }
 
 Decimal Decimal::Parse(std::string_view text) {
-    const std::string quoted = "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
@@ -74,15 +77,13 @@ double Decimal::ToDouble() const {
 std::string Decimal::ToString() const {
     const bool negative = units < 0;
     // The magnitude as unsigned, which also holds that of the most negative value.
-    std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(units)
-                                       : static_cast<std::uint64_t>(units);
-    std::string digits = std::to_string(magnitude);
-    if (scale > 0) {
-        if (digits.size() <= static_cast<std::size_t>(scale))
-            digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');
-        digits.insert(digits.size() - static_cast<std::size_t>(scale), ".");
-    }
-    return negative ? "-" + digits : digits;
+    const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(units)
+                                             : static_cast<std::uint64_t>(units);
+    const char* sign = negative ? "-" : "";
+    if (scale == 0)
+        return fmt::format("{}{}", sign, magnitude);
+    const auto divisor = static_cast<std::uint64_t>(kPowersOfTen[scale]);
+    return fmt::format("{}{}.{:0{}}", sign, magnitude / divisor, magnitude % divisor, scale);
 }
 
 bool operator==(const Decimal& a, const Decimal& b) {

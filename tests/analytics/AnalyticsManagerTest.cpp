@@ -1,5 +1,6 @@
 #include "analytics/AnalyticsManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -64,14 +65,14 @@ protected:
 TEST_F(AnalyticsManagerTest, OnlyTheNewest100CallsWaitForConsentAndArriveInOrder) {
     AnalyticsManager& analytics = Start();  // first run: the install properties queue first
     for (int i = 0; i < 150; ++i)
-        analytics.LogEvent("e" + std::to_string(i));
+        analytics.LogEvent(fmt::format("e{}", i));
     EXPECT_TRUE(Journal().empty());
 
     Consent(true);
     Lines expected{"A.SetPrivacyStatus(true)", "B.SetPrivacyStatus(true)"};
     for (int i = 50; i < 150; ++i) {
-        expected.push_back("A.LogEvent(e" + std::to_string(i) + ")");
-        expected.push_back("B.LogEvent(e" + std::to_string(i) + ")");
+        expected.push_back(fmt::format("A.LogEvent(e{})", i));
+        expected.push_back(fmt::format("B.LogEvent(e{})", i));
     }
     EXPECT_EQ(Journal(), expected);
 
