@@ -21,6 +21,7 @@ namespace Vantrel::Engine {
 namespace {
 
 std::atomic<Runtime*> currentRuntime{nullptr};
+std::atomic<std::uint64_t> runtimesMade{0};
 
 // 100-ns ticks between 0001-01-01 and the Unix epoch.
 constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
@@ -39,6 +40,7 @@ void logFailure(std::string_view where, const std::exception_ptr& error) {
 
 Runtime::Runtime(RuntimeOptions opts)
     : options(std::move(opts)),
+      id(runtimesMade.fetch_add(1) + 1),
       mainThread(std::this_thread::get_id()),
       screen(std::make_unique<Screen>()),
       input(std::make_unique<Input>()),

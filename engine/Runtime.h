@@ -69,6 +69,9 @@ public:
     static Runtime& Require();
 
     const RuntimeOptions& Options() const { return options; }
+    // A number no other runtime of this process has had (1 for the first). Process-wide state
+    // that mirrors one runtime's services (its settings store) tells launches apart by it.
+    std::uint64_t Id() const { return id; }
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
 
     // Runs the start-up hooks (once; the first Tick calls it if the host did not). A hook
@@ -163,6 +166,7 @@ private:
     void forEachBehaviour(F&& call);
 
     RuntimeOptions options;
+    std::uint64_t id;
     std::thread::id mainThread;
     bool started = false;
     bool quit = false;

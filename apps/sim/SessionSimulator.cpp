@@ -12,12 +12,16 @@
 #include "core/KitStartup.h"
 #include "core/ManagerBase.h"
 #include "core/ManagersBehaviour.h"
+#include "engine/DataAssets.h"
 #include "engine/EngineLog.h"
+#include "engine/Injection.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
 #include "engine/TypeName.h"
 #include "engine/java/Java.h"
 #include "privacy/GDPRConsentManager.h"
+#include "stages/StageService.h"
 #include "testing/android/SimulatedDevice.h"
 
 namespace Vantrel::Sim {
@@ -77,6 +81,36 @@ void reportAnalytics(const std::optional<Testing::Android::SimulatedDevice>& dev
     report << "analytics calls that reached the Firebase stub:\n";
     for (const std::string& call : stubCalls)
         report << "  " << call << "\n";
+}
+
+// Composes the stage service as a game does, resumes after the furthest cleared stage and
+// clears `count` stages; the saved progress makes the next run resume where this one stops.
+bool playStages(Engine::Runtime& rt, int count, std::ostream& report) {
+    const auto catalogue = rt.Assets().Load<StageInfoRepository>("StageCatalogue");
+    if (!catalogue) {
+        report << "stages: the StageCatalogue asset is missing\n";
+        return false;
+    }
+    const auto progress = StageProgressInfoRepository::GetOrCreate();
+    Engine::InjectionContainer container;
+    container.Bind(catalogue).Bind(progress);
+    StageService service;
+    container.InjectInto(service);
+
+    const StageInfo* stage = service.RestoreStageInfo();
+    report << fmt::format("stages: {} of {} cleared before this run, resuming at {}\n",
+                          progress->Count(), catalogue->StageInfos().size(),
+                          stage ? stage->Index().ToString() : "no stage");
+    for (int i = 0; i < count && stage; ++i) {
+        service.SaveProgress(*stage);
+        report << "  cleared " << stage->Index() << "\n";
+        stage = service.NextStageInfo(*stage);
+    }
+    const std::optional<IndexInfo> furthest = progress->MaxIndexOfWorld();
+    report << fmt::format("  saved progress: {} cleared, furthest {}\n", progress->Count(),
+                          furthest ? furthest->ToString() : "none");
+    report << "  stored: " << rt.Store().GetString(StageProgressInfoRepository::SaveKey) << "\n";
+    return stage != nullptr;
 }
 
 }  // namespace
@@ -146,6 +180,8 @@ int RunSession(const SessionOptions& options, std::ostream& report) {
 
         phase = "play";
         play(rt, options.playSeconds, options.frameSeconds);
+        if (!playStages(rt, options.stagesPerRun, report))
+            exitCode = 1;
         phase = "pause";
         rt.Pause();
         phase = "resume";

@@ -14,6 +14,7 @@ struct SessionOptions {
     double frameSeconds = 1.0 / 60.0;
     double playSeconds = 3.0;  // before the pause, and again after the resume
     unsigned seed = 1;
+    int stagesPerRun = 3;  // cleared in each run, after the saved progress
 };
 
 // Runs one session and writes its report; returns the process exit code.
