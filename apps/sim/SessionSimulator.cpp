@@ -134,7 +134,7 @@ int RunSession(const SessionOptions& options, std::ostream& report) {
     Engine::RuntimeOptions ro;
     ro.dataDirectory = options.dataDirectory;
     ro.assetRoot = options.assetRoot;
-    ro.virtualUtcStartTicks = 639028800000000000LL;  // 2026-01-01T00:00:00Z
+    ro.virtualUtcStartTicks = 639028224000000000LL;  // 2026-01-01T00:00:00Z
     ro.startupHooks = KitStartupHooks();
     ro.startupHooks.push_back({"session probe", [] { SessionProbe::Initialize(); }});
 
