@@ -1,5 +1,9 @@
 #include "core/ApplicationInitializer.h"
 
+#include "analytics/AdjustModule.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/FirebaseAnalyticsModule.h"
+#include "analytics/TrackingManager.h"
 #include "engine/Runtime.h"
 
 namespace Vantrel {
@@ -11,6 +15,9 @@ void ApplicationInitializer::Initialize() {
     app.multiTouchEnabled = false;
     // The services that must exist from the first frame start here, in this order:
     // advertising, analytics, attribution.
+    MultiModuleManagerBase<AnalyticsManager,
+                           AnalyticsModule>::Initialize<FirebaseAnalyticsModule>();
+    MultiModuleManagerBase<TrackingManager, TrackingModule>::Initialize<AdjustModule>();
 }
 
 }  // namespace Vantrel

@@ -1,12 +1,14 @@
 #include "core/KitStartup.h"
 
 #include "core/ApplicationInitializer.h"
+#include "privacy/GDPRConsentManager.h"
 
 namespace Vantrel {
 
 std::vector<Engine::StartupHook> KitStartupHooks() {
     return {
         {"Vantrel.ApplicationInitializer.Initialize", &ApplicationInitializer::Initialize},
+        {"Vantrel.GDPRConsentManager.Initialize", &GDPRConsentManager::Initialize},
     };
 }
 

@@ -79,6 +79,20 @@ public:
             e.handler(args...);
     }
 
+    // The handlers of this moment, in subscription order: a copy that later subscriptions
+    // and removals leave as it is.
+    std::vector<Handler> Snapshot() const {
+        ReaderScope scope(*this);
+        const List* list = current.load(std::memory_order_seq_cst);
+        std::vector<Handler> handlers;
+        if (list) {
+            handlers.reserve(list->size());
+            for (const Entry& e : *list)
+                handlers.push_back(e.handler);
+        }
+        return handlers;
+    }
+
     bool Empty() const {
         ReaderScope scope(*this);
         const List* list = current.load(std::memory_order_seq_cst);

@@ -44,7 +44,8 @@ Runtime::Runtime(RuntimeOptions opts)
       mainThread(std::this_thread::get_id()),
       screen(std::make_unique<Screen>()),
       input(std::make_unique<Input>()),
-      layers(std::make_unique<Layers>()) {
+      layers(std::make_unique<Layers>()),
+      platform(std::make_unique<Platform>(options.dataDirectory, options.platform)) {
     Runtime* expected = nullptr;
     if (!currentRuntime.compare_exchange_strong(expected, this)) {
         throw std::logic_error("a Runtime already exists in this process");

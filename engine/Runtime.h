@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Platform.h"
 #include "engine/Routine.h"
 
 namespace Vantrel::Engine {
@@ -45,6 +46,8 @@ struct RuntimeOptions {
     // When set, the UTC clock starts at these ticks and advances with the runtime's real
     // time (a virtual clock); otherwise it is the system clock.
     std::optional<std::int64_t> virtualUtcStartTicks;
+    // The app's cache folder, version, package identifier, language and address opener.
+    PlatformOptions platform;
 };
 
 // Application-wide settings that start-up code writes.
@@ -116,6 +119,8 @@ public:
     Screen& GetScreen() const { return *screen; }
     Input& GetInput() const { return *input; }
     Layers& GetLayers() const { return *layers; }
+    // What the platform says about the app, and the opener of web addresses.
+    Platform& GetPlatform() const { return *platform; }
 
     // Run at Quit, after every Behaviour has heard OnApplicationQuit: engine services that
     // must flush (the settings store) hang here.
@@ -190,6 +195,7 @@ private:
     std::unique_ptr<Screen> screen;
     std::unique_ptr<Input> input;
     std::unique_ptr<Layers> layers;
+    std::unique_ptr<Platform> platform;
     struct TimedDestroy {
         Ref<SceneObject> object;
         double dueGameTime;

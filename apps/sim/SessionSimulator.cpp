@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <mutex>
+#include <optional>
 #include <vector>
 
+#include "analytics/FirebaseAnalyticsPlugin_Stub.h"
+#include "core/AppConfig.h"
 #include "core/KitStartup.h"
 #include "core/ManagerBase.h"
 #include "core/ManagersBehaviour.h"
@@ -14,7 +18,11 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/TypeName.h"
+#include "engine/java/Java.h"
+#include "privacy/GDPRConsentManager.h"
 #include "stages/StageService.h"
+#include "testing/android/SimulatedDevice.h"
 
 namespace Vantrel::Sim {
 
@@ -42,6 +50,37 @@ void play(Engine::Runtime& rt, double seconds, double frame) {
     const auto frames = static_cast<long>(seconds / frame + 0.5);
     for (long i = 0; i < frames; ++i)
         rt.Tick(frame);
+}
+
+// The simulated device, when this build embeds a JVM: the kit then runs its Android plugins
+// against the device's doubles.
+std::optional<Testing::Android::SimulatedDevice> startDevice(std::ostream& report) {
+    if (!Engine::Java::HasEmbeddedVmSupport())
+        return std::nullopt;
+    try {
+        Testing::Android::SimulatedDevice::StartVm();
+        return Testing::Android::SimulatedDevice::Install();
+    } catch (const std::exception& e) {
+        report << "simulated device unavailable, the kit takes its stubs: " << e.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+// What reached Firebase during start-up: the double's journal with the JVM, else what the
+// stub plugin was handed.
+void reportAnalytics(const std::optional<Testing::Android::SimulatedDevice>& device,
+                     const std::vector<std::string>& stubCalls, std::ostream& report) {
+    if (device) {
+        report << "analytics calls that reached the Firebase double:\n";
+        for (const Testing::Android::JournalEntry& e : device->Journal()) {
+            if (e.className == "com.google.firebase.analytics.FirebaseAnalytics")
+                report << fmt::format("  {}  [{}]\n", e.line, e.thread);
+        }
+        return;
+    }
+    report << "analytics calls that reached the Firebase stub:\n";
+    for (const std::string& call : stubCalls)
+        report << "  " << call << "\n";
 }
 
 // Composes the stage service as a game does, resumes after the furthest cleared stage and
@@ -95,9 +134,27 @@ int RunSession(const SessionOptions& options, std::ostream& report) {
     Engine::RuntimeOptions ro;
     ro.dataDirectory = options.dataDirectory;
     ro.assetRoot = options.assetRoot;
-    ro.virtualUtcStartTicks = 639028800000000000LL;  // 2026-01-01T00:00:00Z
+    ro.virtualUtcStartTicks = 639028224000000000LL;  // 2026-01-01T00:00:00Z
     ro.startupHooks = KitStartupHooks();
     ro.startupHooks.push_back({"session probe", [] { SessionProbe::Initialize(); }});
+
+    const std::optional<Testing::Android::SimulatedDevice> device = startDevice(report);
+    std::mutex stubMutex;
+    std::vector<std::string> stubCalls;
+    const auto stubToken =
+        FirebaseAnalyticsPlugin_Stub::Calls().Subscribe([&](const std::string& c) {
+            std::lock_guard lock(stubMutex);
+            stubCalls.push_back(c);
+        });
+    std::string consent = "not decided yet";
+    ro.startupHooks.push_back(
+        {"consent probe", [&consent] {
+             GDPRConsentManager::RegisterConsentedCallback([&consent](bool s) {
+                 const Engine::Runtime& rt = Engine::Runtime::Require();
+                 consent =
+                     fmt::format("{} (at {:.3f} s, frame {})", s, rt.RealTime(), rt.FrameCount());
+             });
+         }});
 
     int exitCode = 0;
     {
@@ -107,6 +164,19 @@ int RunSession(const SessionOptions& options, std::ostream& report) {
         const auto& app = rt.Application();
         report << fmt::format("start-up: vsync {}, target {} fps, multi-touch {}\n", app.vSyncCount,
                               app.targetFrameRate, app.multiTouchEnabled ? "on" : "off");
+        std::string source = "consent handling off";
+        if (GDPRConsentModule* module = GDPRConsentManager::Module()) {
+            source = "module " + Engine::FullTypeName(typeid(*module));
+        } else if (const AppConfig* config = AppConfig::Instance();
+                   config && config->PrivacySetting.GDPREnabled) {
+            source = "module class \"" + config->PrivacySetting.GDPRConsentModuleClass +
+                     "\" not registered";
+        }
+        report << fmt::format("consent: {}; decision {}\n", source, consent);
+        {
+            std::lock_guard lock(stubMutex);
+            reportAnalytics(device, stubCalls, report);
+        }
 
         phase = "play";
         play(rt, options.playSeconds, options.frameSeconds);
@@ -141,6 +211,7 @@ int RunSession(const SessionOptions& options, std::ostream& report) {
             exitCode = 1;
         }
     }
+    FirebaseAnalyticsPlugin_Stub::Calls().Unsubscribe(stubToken);
     Engine::EngineLog::RemoveSink(sink);
     return exitCode;
 }

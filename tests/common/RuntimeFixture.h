@@ -13,7 +13,7 @@
 namespace Vantrel::Testing {
 
 // 2026-01-01T00:00:00Z in 100-ns ticks since 0001-01-01.
-inline constexpr std::int64_t kVirtualUtcStart = 639028800000000000LL;
+inline constexpr std::int64_t kVirtualUtcStart = 639028224000000000LL;
 
 class RuntimeFixture : public ::testing::Test {
 protected:

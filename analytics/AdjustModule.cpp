@@ -1,0 +1,29 @@
+#include "analytics/AdjustModule.h"
+
+#include <utility>
+
+#include "analytics/AdjustPlugin_Android.h"
+#include "analytics/AdjustPlugin_Stub.h"
+#include "engine/java/JavaVm.h"
+
+namespace Vantrel {
+
+namespace {
+
+std::unique_ptr<AdjustPlugin> platformPlugin() {
+    if (Engine::Java::HasCurrentActivity())
+        return std::make_unique<AdjustPlugin_Android>();
+    return std::make_unique<AdjustPlugin_Stub>();
+}
+
+}  // namespace
+
+AdjustModule::AdjustModule() : plugin(platformPlugin()) {}
+
+AdjustModule::AdjustModule(std::unique_ptr<AdjustPlugin> plugin) : plugin(std::move(plugin)) {}
+
+void AdjustModule::SetOnConversion(ConversionHandler onConversion) {
+    plugin->SetOnConversion(std::move(onConversion));
+}
+
+}  // namespace Vantrel

@@ -1,0 +1,15 @@
+#pragma once
+// Firebase: marks the Firebase SDK as started on the engine side, once per process.
+
+namespace Vantrel {
+
+class Firebase {
+public:
+    Firebase() = delete;
+
+    // Sets the flag if it is not set yet.
+    static void Initialize();
+    static bool IsInitialized();
+};
+
+}  // namespace Vantrel

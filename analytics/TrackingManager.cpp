@@ -1,0 +1,37 @@
+#include "analytics/TrackingManager.h"
+
+#include <memory>
+#include <vector>
+
+#include "analytics/AnalyticsManager.h"
+#include "privacy/GDPRConsentManager.h"
+
+namespace Vantrel {
+
+void TrackingManager::init() {
+    MultiModuleManagerBase::init();
+    GDPRConsentManager::RegisterConsentedCallback([this](bool status) { onConsented(status); });
+}
+
+void TrackingManager::onConsented(bool status) {
+    for (TrackingModule* module : Modules)
+        module->SetPrivacyStatus(status);
+
+    OnConversion.Subscribe([](const std::string& network) {
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+            analytics->SetInstallSource(network);
+    });
+
+    // The handlers of this moment: later subscriptions and removals do not change what the
+    // modules deliver to.
+    auto handlers = std::make_shared<const std::vector<Engine::Event<const std::string&>::Handler>>(
+        OnConversion.Snapshot());
+    const TrackingModule::ConversionHandler onConversion = [handlers](const std::string& network) {
+        for (const auto& handler : *handlers)
+            handler(network);
+    };
+    for (TrackingModule* module : Modules)
+        module->SetOnConversion(onConversion);
+}
+
+}  // namespace Vantrel

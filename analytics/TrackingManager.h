@@ -1,0 +1,33 @@
+#pragma once
+// TrackingManager: connects install attribution to the app. Once the consent decision is
+// known it tells its modules the result and hands them the conversion handlers: the ones
+// subscribed to OnConversion at that moment, followed by the forward that sets the network
+// as the analytics install source. Conversions arrive on the attribution SDK's thread and
+// the handlers run there.
+
+#include <string>
+
+#include "analytics/TrackingModule.h"
+#include "core/ManagerBase.h"
+#include "engine/Event.h"
+
+namespace Vantrel {
+
+class TrackingManager final : public MultiModuleManagerBase<TrackingManager, TrackingModule> {
+public:
+    TrackingManager() = default;
+
+    // The attribution network's name, on the thread the SDK reports on. Only handlers
+    // subscribed before the consent decision hear conversions. Subscribe and Unsubscribe
+    // are safe from any thread.
+    Engine::Event<const std::string&> OnConversion;
+
+protected:
+    // The base initialisation, then the consent callback.
+    void init() override;
+
+private:
+    void onConsented(bool status);
+};
+
+}  // namespace Vantrel

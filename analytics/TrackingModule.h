@@ -1,0 +1,20 @@
+#pragma once
+// TrackingModule: one install-attribution back end of TrackingManager.
+
+#include <functional>
+#include <string>
+
+#include "core/GDPRPrivacyModule.h"
+#include "core/ManagerModule.h"
+
+namespace Vantrel {
+
+class TrackingModule : public ManagerModule, public GDPRPrivacyModule {
+public:
+    // Called with the attribution network's name when the attribution is known or changes.
+    using ConversionHandler = std::function<void(const std::string& network)>;
+
+    virtual void SetOnConversion(ConversionHandler onConversion) = 0;
+};
+
+}  // namespace Vantrel

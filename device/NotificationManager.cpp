@@ -1,0 +1,14 @@
+#include "device/NotificationManager.h"
+
+#include "privacy/GDPRConsentManager.h"
+
+namespace Vantrel {
+
+void NotificationManager::init() {
+    GDPRConsentManager::RegisterConsentedCallback([this](bool status) {
+        ModuleManagerBase::init();
+        Module->SetPrivacyStatus(status);
+    });
+}
+
+}  // namespace Vantrel

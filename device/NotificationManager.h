@@ -1,0 +1,20 @@
+#pragma once
+// NotificationManager: the notification facade. Its module starts only once the consent
+// decision is known, and then hears the decision.
+
+#include "core/ManagerBase.h"
+#include "device/NotificationModule.h"
+
+namespace Vantrel {
+
+class NotificationManager final
+    : public ModuleManagerBase<NotificationManager, NotificationModule> {
+public:
+    NotificationManager() = default;
+
+protected:
+    // Waits for the consent decision; then the base initialisation and the decision.
+    void init() override;
+};
+
+}  // namespace Vantrel
