@@ -1,5 +1,7 @@
 #include "core/ApplicationInitializer.h"
 
+#include "ads/AdManager.h"
+#include "ads/MAXAdsModule.h"
 #include "analytics/AdjustModule.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseAnalyticsModule.h"
@@ -14,7 +16,9 @@ void ApplicationInitializer::Initialize() {
     app.targetFrameRate = 60;
     app.multiTouchEnabled = false;
     // The services that must exist from the first frame start here, in this order:
-    // advertising, analytics, attribution.
+    // advertising, analytics, attribution. The ad manager waits for the consent decision
+    // before it initialises its module and itself.
+    ModuleManagerBase<AdManager, AdModule>::Initialize<MAXAdsModule>();
     MultiModuleManagerBase<AnalyticsManager,
                            AnalyticsModule>::Initialize<FirebaseAnalyticsModule>();
     MultiModuleManagerBase<TrackingManager, TrackingModule>::Initialize<AdjustModule>();

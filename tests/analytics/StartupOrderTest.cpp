@@ -1,4 +1,5 @@
-// The two start-up entries run in either order; the services end up the same.
+// The two start-up entries run in either order; the services end up the same, and register
+// with the lifecycle dispatcher in the order start-up and the consent decision give them.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdManager.h"
+#include "ads/MAXAdsModule.h"
 #include "analytics/AdjustModule.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseAnalyticsModule.h"
@@ -52,17 +55,37 @@ TEST_P(StartupOrderTest, EitherOrderStartsTheSameServices) {
     ASSERT_NE(TrackingManager::Instance(), nullptr);
     EXPECT_NE(AnalyticsManager::Instance()->GetModule<FirebaseAnalyticsModule>(), nullptr);
     EXPECT_NE(TrackingManager::Instance()->GetModule<AdjustModule>(), nullptr);
-    Lines receivers;
-    for (CallbackObject* r : ManagersBehaviour::Receivers())
-        receivers.push_back(r->ToString());
-    EXPECT_EQ(receivers, (Lines{"Vantrel.FirebaseAnalyticsModule", "Vantrel.AnalyticsManager",
-                                "Vantrel.AdjustModule", "Vantrel.TrackingManager"}));
+    ASSERT_NE(AdManager::Instance(), nullptr);
+    EXPECT_NE(AdManager::Instance()->GetModule<MAXAdsModule>(), nullptr);
+    const auto receivers = [] {
+        Lines names;
+        for (CallbackObject* r : ManagersBehaviour::Receivers())
+            names.push_back(r->ToString());
+        return names;
+    };
+    // Registration order: the ad module first (its registration made the dispatcher); the ad
+    // manager joins when the consent decision reaches it, at once if it was made already.
+    const bool decidedBeforeAds = c.consentFirst && !c.gdprEnabled;
+    const bool decidedInStartup = !c.gdprEnabled;
+    Lines expected{"Vantrel.MAXAdsModule"};
+    if (decidedBeforeAds)
+        expected.push_back("Vantrel.AdManager");
+    for (const char* name : {"Vantrel.FirebaseAnalyticsModule", "Vantrel.AnalyticsManager",
+                             "Vantrel.AdjustModule", "Vantrel.TrackingManager"})
+        expected.push_back(name);
+    if (decidedInStartup && !decidedBeforeAds)
+        expected.push_back("Vantrel.AdManager");
+    EXPECT_EQ(receivers(), expected);
+    EXPECT_EQ(AdManager::Instance()->IsInitialized(), decidedInStartup);
 
     if (c.gdprEnabled) {
         EXPECT_TRUE(firebase.empty()) << "analytics went out before consent";
         EXPECT_EQ(TrackingManager::Instance()->OnConversion.Count(), 0u);
         Testing::ConsentScript::Get().AnswerEEA(EEAStatus::InEEA);
         Testing::ConsentScript::Get().AnswerDialog(PrivacyStatus::Rejected);
+        expected.push_back("Vantrel.AdManager");
+        EXPECT_EQ(receivers(), expected);
+        EXPECT_TRUE(AdManager::Instance()->IsInitialized());
     }
     const std::string collection = c.gdprEnabled ? "false" : "true";
     EXPECT_EQ(firebase, (Lines{"setAnalyticsCollectionEnabled(" + collection + ")",
