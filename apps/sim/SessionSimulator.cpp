@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "ads/AdManager.h"
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "core/AppConfig.h"
 #include "core/KitStartup.h"
@@ -113,6 +115,86 @@ bool playStages(Engine::Runtime& rt, int count, std::ostream& report) {
     return stage != nullptr;
 }
 
+std::string placements(const std::vector<AdCategory>& categories) {
+    std::string text;
+    for (AdCategory c : categories)
+        text += (text.empty() ? "" : ", ") + std::to_string(static_cast<int>(c));
+    return text.empty() ? "none" : text;
+}
+
+// The game's ad requests, through the ad manager: a banner at the bottom, an interstitial
+// between stages and a rewarded video; what each request got back, and the load failures the
+// listeners heard while the session played on (automatic reloads included).
+bool playAds(Engine::Runtime& rt, double seconds, double frame, std::ostream& report) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        report << "ads: there is no ad manager\n";
+        return false;
+    }
+    if (!ads->IsInitialized()) {
+        report << "ads: the ad manager waits for the consent decision\n";
+        return false;
+    }
+    const std::vector<AdCategory> banners = ads->Module->GetAdCategories(AdType::BannerView);
+    const std::vector<AdCategory> interstitials =
+        ads->Module->GetAdCategories(AdType::Interstitial);
+    const std::vector<AdCategory> videos = ads->Module->GetAdCategories(AdType::RewardBasedVideo);
+    report << fmt::format("ads: placements: banners {}; interstitials {}; rewarded videos {}\n",
+                          placements(banners), placements(interstitials), placements(videos));
+
+    // Results may come back on the SDK's thread.
+    std::mutex mutex;
+    std::vector<std::string> results;
+    auto note = [&](std::string line) {
+        std::lock_guard lock(mutex);
+        results.push_back(std::move(line));
+    };
+    std::atomic<int> failed[3] = {0, 0, 0};
+    auto countFailures = [&failed](AdListener& listener, AdType type) {
+        return listener.OnAdFailedToLoad.Subscribe(
+            [&failed, type](AdCategory, const std::string&) { ++failed[static_cast<int>(type)]; });
+    };
+    const auto bannerToken = countFailures(ads->BannerAdListener, AdType::BannerView);
+    const auto interstitialToken = countFailures(ads->InterstitialAdListener, AdType::Interstitial);
+    const auto videoToken =
+        countFailures(ads->RewardBasedVideoAdListener, AdType::RewardBasedVideo);
+
+    auto text = [](AdCategory c) { return std::to_string(static_cast<int>(c)); };
+    if (!banners.empty()) {
+        const AdCategory banner = banners.front();
+        ads->LoadBannerAd(banner, [&, text](AdCategory c, bool loaded) {
+            note(fmt::format("banner {}: loaded {}", text(c), loaded));
+        });
+        ads->SetBannerAdPosition(banner, BannerAdPosition::Bottom);
+        ads->ShowBannerAd(banner);
+    }
+    if (!interstitials.empty()) {
+        ads->ShowInterstitial(interstitials.front(), [&, text](AdCategory c, bool shown) {
+            note(fmt::format("interstitial {}: shown {}", text(c), shown));
+        });
+    }
+    if (!videos.empty()) {
+        ads->ShowRewardBasedVideoAd(videos.front(), [&, text](AdCategory c, bool shown,
+                                                              bool rewarded) {
+            note(fmt::format("rewarded video {}: shown {}, rewarded {}", text(c), shown, rewarded));
+        });
+    }
+    play(rt, seconds, frame);
+
+    ads->BannerAdListener.OnAdFailedToLoad.Unsubscribe(bannerToken);
+    ads->InterstitialAdListener.OnAdFailedToLoad.Unsubscribe(interstitialToken);
+    ads->RewardBasedVideoAdListener.OnAdFailedToLoad.Unsubscribe(videoToken);
+    {
+        std::lock_guard lock(mutex);
+        for (const std::string& line : results)
+            report << "  " << line << "\n";
+    }
+    report << fmt::format(
+        "  load failures heard over {:.1f} s: banners {}, interstitials {}, rewarded videos {}\n",
+        seconds, failed[0].load(), failed[1].load(), failed[2].load());
+    return true;
+}
+
 }  // namespace
 
 int RunSession(const SessionOptions& options, std::ostream& report) {
@@ -181,6 +263,8 @@ int RunSession(const SessionOptions& options, std::ostream& report) {
         phase = "play";
         play(rt, options.playSeconds, options.frameSeconds);
         if (!playStages(rt, options.stagesPerRun, report))
+            exitCode = 1;
+        if (!playAds(rt, options.playSeconds, options.frameSeconds, report))
             exitCode = 1;
         phase = "pause";
         rt.Pause();
