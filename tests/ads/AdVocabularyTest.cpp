@@ -59,8 +59,9 @@ TEST(AdListenerTest, HandlersRunInSubscriptionOrderOncePerSubscription) {
     VideoAdListener listener;
     std::vector<std::string> calls;
     listener.InvokeAdLoaded(static_cast<AdCategory>(1));  // no handler: nothing happens
-    const auto first = listener.OnAdLoaded.Subscribe(
-        [&](AdCategory c) { calls.push_back("a" + std::to_string(static_cast<int>(c))); });
+    const auto first = listener.OnAdLoaded.Subscribe([&](AdCategory c) {
+        calls.push_back(std::string("a").append(std::to_string(static_cast<int>(c))));
+    });
     auto twice = [&](AdCategory) { calls.push_back("b"); };
     listener.OnAdLoaded.Subscribe(twice);
     const auto again = listener.OnAdLoaded.Subscribe(twice);
