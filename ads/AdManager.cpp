@@ -201,8 +201,8 @@ void AdManager::HideBannerBack(AdCategory category) {
 }
 
 void AdManager::LoadInterstitialAd(AdCategory category, AdLoadCallback onLoaded) {
-    if (!disableAdTypes.contains(AdType::Interstitial) &&
-        !disableAdCategories.contains(category) && initialized) {
+    if (!disableAdTypes.contains(AdType::Interstitial) && !disableAdCategories.contains(category) &&
+        initialized) {
         Module->LoadInterstitialAd(category, std::move(onLoaded));
         return;
     }
@@ -270,8 +270,7 @@ void AdManager::ShowRewardBasedVideoAd(AdCategory category, VideoAdShowCallback 
     if (Module->IsRewardBasedVideoAdLoaded(category) && config().AudioMute)
         pauseMusic();
     Module->ShowRewardBasedVideoAd(
-        category,
-        [this, onClosed = std::move(onClosed)](AdCategory c, bool result, bool rewarded) {
+        category, [this, onClosed = std::move(onClosed)](AdCategory c, bool result, bool rewarded) {
             if (config().AudioMute)
                 resumeMusic();
             if (onClosed)
