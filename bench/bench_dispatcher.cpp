@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "ads/android/MAXAdsModuleBehaviour.h"
-#include "bench/AllocationCounter.h"
 #include "engine/Behaviour.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "testing/alloc/AllocationCounter.h"
 
 namespace {
 
@@ -133,10 +133,10 @@ void BM_Dispatcher_IdleDrain(benchmark::State& state) {
     std::thread([&] { dispatcher.RunOnMainThread([] {}); }).join();
     runtime.Tick(1.0 / 60);
     runtime.Tick(1.0 / 60);
-    const std::uint64_t before = Bench::AllocationCount();
+    const std::uint64_t before = Testing::AllocationCount();
     for (auto _ : state)
         runtime.Tick(1.0 / 60);
-    const std::uint64_t after = Bench::AllocationCount();
+    const std::uint64_t after = Testing::AllocationCount();
     state.counters["allocations_per_tick"] =
         static_cast<double>(after - before) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));

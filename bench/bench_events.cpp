@@ -7,11 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "testing/alloc/AllocationCounter.h"
 
 namespace {
 
@@ -66,10 +66,10 @@ void BM_Runtime_IdleTick(benchmark::State& state) {
     for (int i = 0; i < 8; ++i)
         Engine::SceneObject::Create("idle").AddComponent<Idle>();
     runtime.Tick(1.0 / 60);  // start-up and Start calls happen here, outside the measurement
-    const std::uint64_t before = Bench::AllocationCount();
+    const std::uint64_t before = Testing::AllocationCount();
     for (auto _ : state)
         runtime.Tick(1.0 / 60);
-    const std::uint64_t after = Bench::AllocationCount();
+    const std::uint64_t after = Testing::AllocationCount();
     state.counters["allocations_per_tick"] =
         static_cast<double>(after - before) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));

@@ -1,40 +1,12 @@
-// Its own binary: it replaces the global operator new to count allocations.
+// Its own binary: the allocation counter replaces the global operator new.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
 
 #include "ads/android/MAXAdsModuleBehaviour.h"
+#include "testing/alloc/AllocationCounter.h"
 #include "tests/common/RuntimeFixture.h"
-
-namespace {
-std::atomic<unsigned long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace Vantrel {
 namespace {
@@ -48,10 +20,10 @@ TEST_F(IdleDrainAllocationTest, AFrameWithNothingPendingAllocatesNothing) {
     std::thread([&] { dispatcher.RunOnMainThread([&] { ++ran; }); }).join();
     Tick(2);
     ASSERT_EQ(ran, 1);
-    const unsigned long before = allocations.load();
+    const std::uint64_t before = Testing::AllocationCount();
     ASSERT_GT(before, 0u) << "the counting operator new is not in use";
     Tick(100);
-    EXPECT_EQ(allocations.load() - before, 0u);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
     EXPECT_EQ(ran, 1);
 }
 

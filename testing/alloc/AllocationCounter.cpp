@@ -1,4 +1,4 @@
-#include "bench/AllocationCounter.h"
+#include "testing/alloc/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,11 +8,11 @@ namespace {
 std::atomic<std::uint64_t> allocations{0};
 }
 
-namespace Vantrel::Bench {
+namespace Vantrel::Testing {
 std::uint64_t AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
-}  // namespace Vantrel::Bench
+}  // namespace Vantrel::Testing
 
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
