@@ -14,6 +14,7 @@
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/JavaException.h"
+#include "engine/java/JavaMethod.h"
 #include "engine/java/JavaObject.h"
 
 namespace Vantrel::Engine::Java::detail {
@@ -453,6 +454,34 @@ MemberHandle FindMember(JNIEnv* env, const MemberRequest& r) {
                      std::vector<TypeToken>(key.tokens.begin(), key.tokens.end())};
     // Another thread may have resolved the same member meanwhile; both results are equal.
     return c.members.try_emplace(std::move(stored), std::move(resolved)).first->second.handle;
+}
+
+MemberHandle ResolveCallSite(JNIEnv* env, bool isStatic, std::string_view className,
+                             std::string_view method, const TypeToken* tokens,
+                             std::size_t tokenCount, std::string_view resultDescriptor,
+                             bool (*accepts)(const MemberHandle&), std::string_view resultName) {
+    const MemberHandle found =
+        isStatic ? FindMember(env, {MemberKind::StaticMethod, className, nullptr, method, {}, tokens,
+                                    tokenCount, resultDescriptor})
+                 : FindMember(env, {MemberKind::Method, {}, &LoadClass(env, className), method, {},
+                                    tokens, tokenCount, resultDescriptor});
+    if (!accepts(found))
+        ThrowResultMismatch(found, method, resultName);
+    return found;
+}
+
+void CheckReceiver(JNIEnv* env, jobject receiver, jclass owner, std::string_view className,
+                   std::string_view method) {
+    if (receiver == nullptr) {
+        ThrowBridgeError("java.lang.NullPointerException",
+                         "cannot call " + std::string(method) + " of " + std::string(className) +
+                             " on a null object");
+    }
+    if (env->IsInstanceOf(receiver, owner) != JNI_TRUE) {
+        ThrowBridgeError("java.lang.ClassCastException",
+                         "cannot call " + std::string(method) + " of " + std::string(className) +
+                             " on a " + ClassOf(env, receiver).name);
+    }
 }
 
 void ForgetResolvedMembers() {
