@@ -49,14 +49,27 @@ void LineMeshRenderer::AddSegment(const Segment& points) {
     _vertices.push_back(points[0]);
     _vertices.push_back(points[1]);
     if (_points.size() == 1) {
+        _normalSums.assign(2, glm::vec3(0.0f));
         return;
     }
-    _triangles.push_back(_offset);
-    _triangles.push_back(_offset + 1);
-    _triangles.push_back(_offset + 2);
-    _triangles.push_back(_offset + 1);
-    _triangles.push_back(_offset + 3);
-    _triangles.push_back(_offset + 2);
+    const std::int32_t o = _offset;
+    _triangles.push_back(o);
+    _triangles.push_back(o + 1);
+    _triangles.push_back(o + 2);
+    _triangles.push_back(o + 1);
+    _triangles.push_back(o + 3);
+    _triangles.push_back(o + 2);
+    // The two new faces, added to their corners' sums in the order of the triangles (as
+    // Mesh::RecalculateNormals adds them, so that the result is the same to the bit). The
+    // cross product's length is twice the area: larger faces weigh more.
+    const std::size_t base = static_cast<std::size_t>(o);
+    const glm::vec3* v = _vertices.data() + base;
+    const glm::vec3 first = glm::cross(v[1] - v[0], v[2] - v[0]);
+    const glm::vec3 second = glm::cross(v[3] - v[1], v[2] - v[1]);
+    _normalSums[base] += first;
+    _normalSums[base + 1] = (_normalSums[base + 1] + first) + second;
+    _normalSums.push_back((glm::vec3(0.0f) + first) + second);
+    _normalSums.push_back(glm::vec3(0.0f) + second);
     _offset += 2;
 }
 
@@ -65,7 +78,7 @@ void LineMeshRenderer::RenderMesh() {
     mesh.Clear();
     mesh.SetVertices(_vertices);
     mesh.SetTriangles(_triangles);
-    mesh.RecalculateNormals();
+    mesh.SetNormals(_normalSums);
 }
 
 void LineMeshRenderer::Clear() {
@@ -73,6 +86,7 @@ void LineMeshRenderer::Clear() {
     _points.clear();
     _vertices.clear();
     _triangles.clear();
+    _normalSums.clear();
     heldMesh().Clear();
 }
 

@@ -10,7 +10,9 @@ namespace Vantrel::Bench {
 namespace {
 
 // The console table as usual, and the seconds per iteration of each run kept by name (the
-// mean when a benchmark repeats).
+// mean when a benchmark repeats): wall-clock time for benchmarks measured in real time (those
+// that wait for the disk or for other threads), CPU time for the others, which on a shared
+// machine is the steadier figure of work done on one core.
 class RecordingReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -42,7 +44,9 @@ public:
 private:
     static double perIteration(const Run& run) {
         // Aggregates hold the statistic itself with one "iteration".
-        return run.real_accumulated_time / static_cast<double>(run.iterations);
+        const bool realTime = run.run_name.str().ends_with("/real_time");
+        return (realTime ? run.real_accumulated_time : run.cpu_accumulated_time) /
+               static_cast<double>(run.iterations);
     }
 
     std::map<std::string, std::pair<double, int>> sums;
@@ -62,7 +66,9 @@ void RunAndReport(const std::vector<Goal>& goals) {
     benchmark::Shutdown();
     if (goals.empty())
         return;
-    std::printf("\nGoals (time of the first over time of the second, same run):\n");
+    std::printf(
+        "\nGoals (ratios of time per iteration in this run; CPU time unless the name ends in "
+        "/real_time):\n");
     for (const Goal& goal : goals) {
         const double measured = reporter.SecondsOf(goal.measured);
         const double reference = reporter.SecondsOf(goal.reference);
