@@ -163,10 +163,7 @@ void BM_Baseline_BoostLockfreeQueue(benchmark::State& state) {
 
 BENCHMARK(BM_Dispatcher_CrossThread)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_MutexDeque)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_BoostLockfreeQueue)
-    ->Arg(4)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_BoostLockfreeQueue)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A frame of the dispatcher with nothing pending: it must not touch the heap.
 void BM_Dispatcher_IdleDrain(benchmark::State& state) {

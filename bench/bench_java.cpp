@@ -46,7 +46,7 @@ BENCHMARK(BM_Java_CallCached);
 
 void BM_Java_CallSiteHandle(benchmark::State& state) {
     const Vantrel::Engine::Java::StaticMethod<std::int32_t(std::int32_t)> abs("java.lang.Math",
-                                                                            "abs");
+                                                                              "abs");
     std::int32_t x = -1;
     for (auto _ : state) {
         const std::int32_t r = abs(x);

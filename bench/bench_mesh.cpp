@@ -181,8 +181,7 @@ void BM_Baseline_FusedRibbon(benchmark::State& state) {
     {
         // The same result as the mesh's, or the comparison means nothing.
         Vantrel::Engine::Runtime runtime;
-        auto& line =
-            Vantrel::Engine::SceneObject::Create("line").AddComponent<LineMeshRenderer>();
+        auto& line = Vantrel::Engine::SceneObject::Create("line").AddComponent<LineMeshRenderer>();
         for (const auto& segment : path)
             line.AddSegment(segment);
         line.RenderMesh();

@@ -95,8 +95,7 @@ std::array<std::string, 2> textsAfter(int cleared) {
     for (int which = 0; which < 2; ++which) {
         const auto progress = prepareCleared(cleared);
         progress->Add(StageProgressInfo(stageAt(cleared + which)));
-        texts[static_cast<std::size_t>(which)] =
-            Engine::DumpJson(Engine::ToJsonValue(*progress));
+        texts[static_cast<std::size_t>(which)] = Engine::DumpJson(Engine::ToJsonValue(*progress));
     }
     return texts;
 }
@@ -110,8 +109,7 @@ void reportSyncs(benchmark::State& state, std::uint64_t before) {
 // After the run, the store must hold the text of the last iteration's clear.
 void checkStored(benchmark::State& state, Engine::SettingsStore& store,
                  const std::array<std::string, 2>& texts) {
-    const std::string& expected =
-        texts[static_cast<std::size_t>((state.iterations() - 1) % 2)];
+    const std::string& expected = texts[static_cast<std::size_t>((state.iterations() - 1) % 2)];
     if (store.PendingChanges() != 0 ||
         store.GetString(StageProgressInfoRepository::SaveKey) != expected) {
         state.SkipWithError("the store does not hold the text of the last save");

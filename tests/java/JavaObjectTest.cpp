@@ -188,6 +188,58 @@ TEST_F(JavaObjectTest, FailuresArriveAsJavaExceptions) {
     }
 }
 
+// JNI finds private members by their signature; the bridge reaches public ones only, the
+// same whether a member is found by its exact signature, an explicit one or reflection.
+TEST_F(JavaObjectTest, OnlyPublicMembersAreReachedWhicheverWayTheyAreFound) {
+    const JavaObject probe(kProbe);
+    const struct {
+        std::function<void()> call;
+        std::string javaClass;
+        std::string messagePart;
+    } cases[] = {
+        {[] { JavaObject::CallStatic<std::int32_t>(kProbe, "hidden", 5); },
+         "java.lang.NoSuchMethodError", "no public static method hidden(int)"},
+        {[&] { probe.Call<std::int32_t>("hiddenOfObject"); }, "java.lang.NoSuchMethodError",
+         "no public method hiddenOfObject()"},
+        {[] { JavaObject(kProbe, std::int64_t{3}); }, "java.lang.NoSuchMethodError",
+         "no public constructor"},
+        {[] { JavaObject::CallStaticWithSignature<std::int32_t>(kProbe, "hidden", "(I)I", 5); },
+         "java.lang.NoSuchMethodError", "is not public"},
+        {[&] { probe.CallWithSignature<std::int32_t>("hiddenOfObject", "()I"); },
+         "java.lang.NoSuchMethodError", "is not public"},
+        {[] { JavaObject::GetStatic<std::int32_t>(kProbe, "secret"); },
+         "java.lang.NoSuchFieldError", "no public field secret"},
+        {[] { JavaObject::SetStatic(kProbe, "secret", 1); }, "java.lang.NoSuchFieldError",
+         "no public field secret"},
+    };
+    for (const auto& c : cases) {
+        const auto [javaClass, message] = JavaFailure(c.call);
+        EXPECT_EQ(javaClass, c.javaClass) << message;
+        EXPECT_THAT(message, HasSubstr(c.messagePart));
+    }
+    // The public neighbours stay reachable.
+    EXPECT_EQ(JavaObject::CallStatic<std::int32_t>(kProbe, "twice", 4), 8);
+    EXPECT_EQ(probe.Call<std::int32_t>("instanceOnly"), 7);
+}
+
+// StringBuilder's getMethods lists append(Object) and append(CharSequence, int, int) more
+// than once (bridge methods of its superclass and of Appendable); the message names each once.
+TEST_F(JavaObjectTest, NoSuchMethodNamesEachOverloadOnce) {
+    const JavaObject builder("java.lang.StringBuilder");
+    const auto [javaClass, message] = JavaFailure([&] { builder.Call("append", 1, 2, 3); });
+    EXPECT_EQ(javaClass, "java.lang.NoSuchMethodError");
+    const auto count = [&](const std::string& part) {
+        std::size_t n = 0;
+        for (auto at = message.find(part); at != std::string::npos;
+             at = message.find(part, at + part.size()))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("append(java.lang.Object)"), 1u) << message;
+    EXPECT_EQ(count("append(java.lang.CharSequence, int, int)"), 1u) << message;
+    EXPECT_EQ(count("append(int)"), 1u) << message;
+}
+
 TEST_F(JavaObjectTest, ExplicitSignaturesAreCheckedAgainstTheArguments) {
     const std::vector<std::int64_t> pattern{0, 5, 50, 5, 50, 5};
     const JavaObject effect = JavaObject::CallStaticWithSignature<JavaObject>(
