@@ -174,13 +174,10 @@ void BM_Dispatcher_IdleDrain(benchmark::State& state) {
     std::thread([&] { dispatcher.RunOnMainThread([] {}); }).join();
     runtime.Tick(1.0 / 60);
     runtime.Tick(1.0 / 60);
-    const std::uint64_t before = Testing::AllocationCount();
+    const Testing::AllocationScope allocations;
     for (auto _ : state)
         runtime.Tick(1.0 / 60);
-    const std::uint64_t after = Testing::AllocationCount();
-    state.counters["allocations_per_tick"] =
-        static_cast<double>(after - before) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocations_per_tick"] = allocations.PerIteration(state.iterations());
 }
 
 BENCHMARK(BM_Dispatcher_IdleDrain);
