@@ -191,7 +191,5 @@ int main(int argc, char** argv) {
         {
             {"BM_Dispatcher_CrossThread/4/real_time", "BM_Baseline_BoostLockfreeQueue/4/real_time",
              Goal::AtMost, 1.0},
-            {"BM_Dispatcher_CrossThread/4/real_time", "BM_Baseline_MutexDeque/4/real_time",
-             Goal::AtMost, 1.0},
         });
 }

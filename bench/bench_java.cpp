@@ -21,13 +21,15 @@ void BM_Baseline_RawJni_CallCachedId(benchmark::State& state) {
     auto math = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
     jmethodID abs = env->GetStaticMethodID(math, "abs", "(I)I");
-    jint x = -1;
+    jvalue x;
+    x.i = -1;
     for (auto _ : state) {
-        jint r = env->CallStaticIntMethod(math, abs, x);
+        // The jvalue form, as the bridge calls: no variadic arguments to unpack.
+        jint r = env->CallStaticIntMethodA(math, abs, &x);
         if (env->ExceptionCheck())
             std::abort();
         benchmark::DoNotOptimize(r);
-        x = -r - 1;
+        x.i = -r - 1;
     }
     env->DeleteGlobalRef(math);
 }
