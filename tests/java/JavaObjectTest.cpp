@@ -226,8 +226,9 @@ TEST_F(JavaObjectTest, OnlyPublicMembersAreReachedWhicheverWayTheyAreFound) {
 // than once (bridge methods of its superclass and of Appendable); the message names each once.
 TEST_F(JavaObjectTest, NoSuchMethodNamesEachOverloadOnce) {
     const JavaObject builder("java.lang.StringBuilder");
-    const auto [javaClass, message] = JavaFailure([&] { builder.Call("append", 1, 2, 3); });
-    EXPECT_EQ(javaClass, "java.lang.NoSuchMethodError");
+    const auto failure = JavaFailure([&] { builder.Call("append", 1, 2, 3); });
+    const std::string& message = failure.second;
+    EXPECT_EQ(failure.first, "java.lang.NoSuchMethodError");
     const auto count = [&](const std::string& part) {
         std::size_t n = 0;
         for (auto at = message.find(part); at != std::string::npos;
