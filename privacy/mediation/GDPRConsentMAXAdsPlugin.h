@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "privacy/PrivacyStatus.h"
+#include "core/PrivacyStatus.h"
 
 namespace Vantrel {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ads/android/MAXAdsInitializer.h"
-#include "core/KitStartup.h"
+#include "core/startup/KitStartup.h"
 #include "engine/SettingsStore.h"
 #include "privacy/GDPRConsentManager.h"
 #include "privacy/GDPRConsentModuleRegistry.h"
