@@ -12,6 +12,7 @@
 #include "engine/java/JavaException.h"
 #include "engine/java/JavaVm.h"
 #include "remoteconfig/DeviceNumberFormat.h"
+#include "remoteconfig/MAXRemoteConfigPlugin_Android.h"
 #include "remoteconfig/MAXRemoteConfigPlugin_Stub.h"
 #include "remoteconfig/NumberText.h"
 
@@ -117,7 +118,16 @@ void MAXRemoteConfig::LoadVariables() {
         std::lock_guard lock(recordMutex);
         record.loadRequested = true;
     }
-    MAXAdsInitializer::InvokeAfterInitialize([this] { plugin->LoadVariables(); });
+    MAXAdsInitializer::InvokeAfterInitialize([this] {
+        try {
+            plugin->LoadVariables();
+        } catch (const Engine::Java::JavaException& e) {
+            // No fetch: the reads stay on the defaults, as when no update ever arrives.
+            Engine::EngineLog::Error(std::string("MAXRemoteConfig: the SDK could not load the "
+                                                 "variables: ") +
+                                     e.what());
+        }
+    });
 }
 
 bool MAXRemoteConfig::GetBoolVariable(const std::string& key, bool defaultValue) const {

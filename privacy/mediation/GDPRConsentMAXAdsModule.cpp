@@ -7,13 +7,15 @@
 #include "ads/android/MAXAdsInitializer.h"
 #include "engine/java/JavaVm.h"
 #include "privacy/GDPRConsentModuleRegistry.h"
+#include "privacy/mediation/GDPRConsentMAXAdsPlugin_Android.h"
 #include "privacy/mediation/GDPRConsentMAXAdsPlugin_Stub.h"
 
 namespace Vantrel {
 namespace {
 
 std::unique_ptr<GDPRConsentMAXAdsPlugin> platformPlugin() {
-    // TODO(android ad bridge): GDPRConsentMAXAdsPlugin_Android with a VM and an activity.
+    if (Engine::Java::HasCurrentActivity())
+        return std::make_unique<GDPRConsentMAXAdsPlugin_Android>();
     return std::make_unique<GDPRConsentMAXAdsPlugin_Stub>();
 }
 
