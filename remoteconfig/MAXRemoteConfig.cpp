@@ -32,7 +32,8 @@ ServiceState& state() {
 }
 
 std::unique_ptr<MAXRemoteConfigPlugin> platformPlugin() {
-    // TODO(android ad bridge): MAXRemoteConfigPlugin_Android with a VM and an record.
+    if (Engine::Java::HasCurrentActivity())
+        return std::make_unique<MAXRemoteConfigPlugin_Android>();
     return std::make_unique<MAXRemoteConfigPlugin_Stub>();
 }
 

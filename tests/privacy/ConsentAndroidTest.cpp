@@ -29,11 +29,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using Testing::DecisionNow;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Testing::Android::AppLovinPolicy;
 using Testing::Android::ConsentDialogState;
 using Testing::Android::SimulatedAppLovin;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 constexpr const char* kPrivacySettings = "com.applovin.sdk.AppLovinPrivacySettings";
 
@@ -158,15 +158,14 @@ TEST_P(ConsentEndToEndTest, TheSdkDialogStateDecidesWhatFirebaseAndAdjustHear) {
 
 INSTANTIATE_TEST_SUITE_P(
     DialogStates, ConsentEndToEndTest,
-    ::testing::Values(
-        DialogStateCase{"AppliesGranted", ConsentDialogState::Applies, true, EEAStatus::InEEA,
-                        true, 1},
-        DialogStateCase{"AppliesRefused", ConsentDialogState::Applies, false, EEAStatus::InEEA,
-                        false, 2},
-        DialogStateCase{"DoesNotApply", ConsentDialogState::DoesNotApply, false,
-                        EEAStatus::OutsideEEA, true, std::nullopt},
-        DialogStateCase{"Unknown", ConsentDialogState::Unknown, false, EEAStatus::Unknown, true,
-                        std::nullopt}),
+    ::testing::Values(DialogStateCase{"AppliesGranted", ConsentDialogState::Applies, true,
+                                      EEAStatus::InEEA, true, 1},
+                      DialogStateCase{"AppliesRefused", ConsentDialogState::Applies, false,
+                                      EEAStatus::InEEA, false, 2},
+                      DialogStateCase{"DoesNotApply", ConsentDialogState::DoesNotApply, false,
+                                      EEAStatus::OutsideEEA, true, std::nullopt},
+                      DialogStateCase{"Unknown", ConsentDialogState::Unknown, false,
+                                      EEAStatus::Unknown, true, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
