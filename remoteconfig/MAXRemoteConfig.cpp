@@ -84,7 +84,7 @@ void MAXRemoteConfig::onPluginUpdate(const VariableNames& names) {
         record.lastUpdate = names;
     }
     // This runs on the SDK's thread on Android: nothing may be thrown back into Java.
-    for (const auto& handler : onVariableUpdate.event->Snapshot()) {
+    for (const auto& handler : onVariableUpdate.Snapshot()) {
         try {
             handler(names);
         } catch (...) {
