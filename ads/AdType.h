@@ -11,4 +11,9 @@ enum class AdType : std::int32_t {
     RewardBasedVideo = 2,  // a full-screen video that can earn a reward
 };
 
+// The stored forms (configuration assets) accept only these members.
+constexpr bool vantrelIsEnumMember(AdType value) {
+    return value >= AdType::BannerView && value <= AdType::RewardBasedVideo;
+}
+
 }  // namespace Vantrel
