@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ads/AdCategory.h"
+#include "core/category/AdCategory.h"
 #include "ads/ListenerEvent.h"
 
 namespace Vantrel {

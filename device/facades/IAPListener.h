@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "device/IAPProduct.h"
-#include "device/IAPResult.h"
+#include "device/facades/IAPProduct.h"
+#include "device/facades/IAPResult.h"
 #include "engine/Event.h"
 
 namespace Vantrel {

@@ -2,6 +2,7 @@
 // AdType: the kinds of ad placement.
 
 #include <cstdint>
+#include <string>
 
 namespace Vantrel {
 
@@ -15,5 +16,8 @@ enum class AdType : std::int32_t {
 constexpr bool vantrelIsEnumMember(AdType value) {
     return value >= AdType::BannerView && value <= AdType::RewardBasedVideo;
 }
+
+// The AdType member name ("BannerView", "Interstitial", "RewardBasedVideo"), or the number.
+std::string AdTypeName(AdType adType);
 
 }  // namespace Vantrel
