@@ -39,6 +39,13 @@ TEST(Log, OnlyWarnFormatsAMessageWithoutArguments) {
     EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string>{"{braces}"}));
 }
 
+TEST(Log, ANullCStringArgumentIsEmptyText) {
+    Testing::LogCapture log;
+    const char* none = nullptr;
+    VANTREL_LOG_DEBUG("[{0}]", none);
+    EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"[]"}));
+}
+
 TEST(Log, AMalformedFormatIsWrittenRatherThanThrown) {
     Testing::LogCapture log;
     EXPECT_NO_THROW(VANTREL_LOG_WARN("unclosed {0"));
