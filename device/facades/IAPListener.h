@@ -12,9 +12,9 @@ namespace Vantrel {
 
 class IAPListener {
 public:
-    Engine::Event<> OnInitialized;
-    Engine::Event<const std::string&> OnFailedToInitialize;
-    Engine::Event<IAPProduct, IAPResult> OnPurchased;
+    Engine::OwnedEvent<IAPListener> OnInitialized;
+    Engine::OwnedEvent<IAPListener, const std::string&> OnFailedToInitialize;
+    Engine::OwnedEvent<IAPListener, IAPProduct, IAPResult> OnPurchased;
 
     void InvokeInitialized() { OnInitialized.Invoke(); }
     void InvokeFailedToInitialize(const std::string& error) { OnFailedToInitialize.Invoke(error); }
