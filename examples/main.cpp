@@ -87,9 +87,8 @@ int main(int argc, char** argv) {
     }
     const AdCategory banner = ToAdCategory("0");
     std::string answer = "no answer";
-    ads->LoadBannerAd(banner, [&answer](AdCategory, bool loaded) {
-        answer = loaded ? "loaded" : "not loaded";
-    });
+    ads->LoadBannerAd(
+        banner, [&answer](AdCategory, bool loaded) { answer = loaded ? "loaded" : "not loaded"; });
     ads->SetBannerAdPosition(banner, BannerAdPosition::Bottom);
     ads->ShowBannerAd(banner);
     play(runtime, 60);
