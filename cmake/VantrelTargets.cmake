@@ -130,7 +130,11 @@ function(vantrel_install_kit)
   install(EXPORT VantrelTargets NAMESPACE Vantrel:: DESTINATION ${config_dir})
   include(CMakePackageConfigHelpers)
   set(VANTREL_CONFIG_JAVA_HOME "${JAVA_HOME}")
-  set(VANTREL_CONFIG_BRIDGE_JAR "${CMAKE_INSTALL_DATADIR}/java/vantrel-bridge.jar")
+  # The bridge jar is installed when the build has javac (engine/java).
+  set(VANTREL_CONFIG_BRIDGE_JAR "")
+  if(TARGET vantrel_bridge_jar)
+    set(VANTREL_CONFIG_BRIDGE_JAR "${CMAKE_INSTALL_DATADIR}/java/vantrel-bridge.jar")
+  endif()
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VantrelConfig.cmake.in
     ${PROJECT_BINARY_DIR}/package/VantrelConfig.cmake
     INSTALL_DESTINATION ${config_dir}
