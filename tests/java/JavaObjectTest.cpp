@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/java/BridgeFixture.h"
 
 namespace Vantrel::Testing {
@@ -239,6 +241,47 @@ TEST_F(JavaObjectTest, NoSuchMethodNamesEachOverloadOnce) {
     EXPECT_EQ(count("append(java.lang.Object)"), 1u) << message;
     EXPECT_EQ(count("append(java.lang.CharSequence, int, int)"), 1u) << message;
     EXPECT_EQ(count("append(int)"), 1u) << message;
+}
+
+// Call-site handles resolve once, as JavaObject::Call would, and check what they are called on.
+TEST_F(JavaObjectTest, CallSiteHandlesResolveOnceAndCheckTheirReceiver) {
+    using Engine::Java::Method;
+    using Engine::Java::StaticMethod;
+    const StaticMethod<std::string(std::int64_t)> pickLong(kProbe, "pick");
+    const StaticMethod<std::string(std::int32_t, std::string)> pickIntString(kProbe, "pick");
+    const StaticMethod<std::int64_t(std::vector<std::int64_t>)> sum(kProbe, "sum");
+    EXPECT_EQ(pickLong(5), "long");
+    EXPECT_EQ(pickIntString(1, "x"), "int,String");
+    EXPECT_EQ(sum({1, 2, 3}), 6);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(pickLong(i), "long");
+
+    const Method<std::int32_t()> instanceOnly(kProbe, "instanceOnly");
+    EXPECT_EQ(instanceOnly(JavaObject(kProbe, 12)), 12);
+    const Method<std::int32_t(std::string)> indexOf("java.lang.String", "indexOf");
+    const auto text = JavaObject::CallStatic<JavaObject>("java.lang.String", "valueOf", 12345);
+    EXPECT_EQ(indexOf(text, "34"), 2);
+
+    const struct {
+        std::function<void()> call;
+        std::string javaClass;
+        std::string messagePart;
+    } cases[] = {
+        {[] { StaticMethod<std::int32_t(std::int32_t)>(kProbe, "noSuchMethod"); },
+         "java.lang.NoSuchMethodError", "noSuchMethod(int)"},
+        {[] { StaticMethod<std::int32_t(std::int32_t)>(kProbe, "hidden"); },
+         "java.lang.NoSuchMethodError", "no public"},
+        {[] { StaticMethod<std::string(std::int32_t)>(kProbe, "twice"); },
+         "java.lang.ClassCastException", "int"},
+        {[&] { instanceOnly(JavaObject()); }, "java.lang.NullPointerException", "instanceOnly"},
+        {[&] { instanceOnly(JavaObject("android.os.Bundle")); }, "java.lang.ClassCastException",
+         "android.os.Bundle"},
+    };
+    for (const auto& c : cases) {
+        const auto failure = JavaFailure(c.call);
+        EXPECT_EQ(failure.first, c.javaClass) << failure.second;
+        EXPECT_THAT(failure.second, HasSubstr(c.messagePart));
+    }
 }
 
 TEST_F(JavaObjectTest, ExplicitSignaturesAreCheckedAgainstTheArguments) {
