@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "ads/AdCategoryText.h"
+#include "core/AdCategoryText.h"
 
 namespace Vantrel {
 namespace {

@@ -17,7 +17,7 @@
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "analytics/TrackingManager.h"
 #include "core/AppConfig.h"
-#include "core/KitStartup.h"
+#include "core/startup/KitStartup.h"
 #include "core/ManagersBehaviour.h"
 #include "engine/JsonRecord.h"
 #include "tests/common/RuntimeFixture.h"
