@@ -208,7 +208,7 @@ void MAXAdsModule::scheduleReload(AdCategory category, AdType type) {
             return;  // a reload of this placement is already waiting
     }
     ReloadSlot slot(*this, category);
-    MAXAdsModuleBehaviour* dispatcher = MAXAdsModuleBehaviour::Instance();
+    const auto dispatcher = MAXAdsModuleBehaviour::Instance();
     if (!dispatcher) {
         Engine::EngineLog::Error(
             "MAXAdsModule: no main-thread dispatcher to run the delayed reload on");

@@ -65,8 +65,10 @@ public:
                 adListenerInvoker(c, type, CallbackType::AdClosed);
                 return;
             }
-            MAXAdsModuleBehaviour::Instance()->RunOnMainThread(
-                [this, c, type] { adListenerInvoker(c, type, CallbackType::AdClosed); });
+            if (const auto dispatcher = MAXAdsModuleBehaviour::Instance()) {
+                dispatcher->RunOnMainThread(
+                    [this, c, type] { adListenerInvoker(c, type, CallbackType::AdClosed); });
+            }
         });
     }
 
