@@ -22,9 +22,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/AdType.h"
 #include "analytics/AnalyticsModule.h"
 #include "analytics/AnalyticsParameter.h"
+#include "core/AdType.h"
 #include "core/ManagerBase.h"
 #include "device/IAPMetadata.h"
 
@@ -75,7 +75,7 @@ public:
     void SetUserId(const std::string& userId) {
         setUserId(userId, std::type_index(typeid(M)));
     }
-    void SetInstallSource(const std::string& installSource);
+    void SetInstallSource(const std::optional<std::string>& installSource);
 
     // On the first run after installation: records the version under InstallVersionKey and
     // queues the "install_version" and "install_time" user properties.

@@ -98,7 +98,7 @@ void FirebaseAnalyticsModule::SetUserId(const std::string& userId) {
     plugin->SetUserId(userId);
 }
 
-void FirebaseAnalyticsModule::SetInstallSource(const std::string& installSource) {
+void FirebaseAnalyticsModule::SetInstallSource(const std::optional<std::string>& installSource) {
     plugin->SetInstallSource(installSource);
 }
 

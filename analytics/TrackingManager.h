@@ -5,6 +5,7 @@
 // as the analytics install source. Conversions arrive on the attribution SDK's thread and
 // the handlers run there.
 
+#include <optional>
 #include <string>
 
 #include "analytics/TrackingModule.h"
@@ -19,8 +20,9 @@ public:
 
     // The attribution network's name, on the thread the SDK reports on. Only handlers
     // subscribed before the consent decision hear conversions. Subscribe and Unsubscribe
-    // are safe from any thread.
-    Engine::OwnedEvent<TrackingManager, const std::string&> OnConversion;
+    // are safe from any thread. Nothing when the service reports no network name; the
+    // install source in analytics is then cleared.
+    Engine::OwnedEvent<TrackingManager, const std::optional<std::string>&> OnConversion;
 
 protected:
     // The base initialisation, then the consent callback.
