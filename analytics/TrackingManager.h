@@ -16,8 +16,6 @@ namespace Vantrel {
 
 class TrackingManager final : public MultiModuleManagerBase<TrackingManager, TrackingModule> {
 public:
-    TrackingManager() = default;
-
     // The attribution network's name, on the thread the SDK reports on. Only handlers
     // subscribed before the consent decision hear conversions. Subscribe and Unsubscribe
     // are safe from any thread. Nothing when the service reports no network name; the
@@ -29,6 +27,9 @@ protected:
     void init() override;
 
 private:
+    // Made only by the base's Initialize, so that every instance is initialised.
+    friend class ManagerBase<TrackingManager>;
+    TrackingManager() = default;
     void onConsented(bool status);
 };
 
