@@ -67,6 +67,13 @@ void MAXAdsModule::OnInitialize() {
     }
     // A unit whose category does not convert stops here; a later attempt goes on from it.
     const std::vector<MAXAdsAdUnitConfig>& units = MAXAdsAdUnits::List();
+    if (units.empty()) {
+        // A missing Android section reads as an empty one: say so, or ads never come and
+        // nothing tells why.
+        Engine::EngineLog::Warning(
+            "MAXAdsModule: the app configuration has no Android ad units (\"MAXAds\" "
+            "\"Android\" \"AdUnitList\" is missing or empty); no ad will load");
+    }
     for (; unitsMade < units.size(); ++unitsMade)
         plugin->InitializeAd(ToAdCategory(units[unitsMade].Category), units[unitsMade]);
     MAXAdsInitializer::InvokeAfterInitialize([this] {

@@ -491,6 +491,16 @@ protected:
     std::vector<std::string> failures;
 };
 
+TEST_F(MAXAdsModuleReloadTest, AConfigurationWithoutAndroidUnitsIsReported) {
+    AppConfig config;  // no "MAXAds" section at all
+    config.MAXAds.IOS.AdUnitList.push_back(Unit(1, AdType::Interstitial));
+    Testing::WriteAppConfig(Rt(), config);
+    module = ManagerModuleCache::GetModule<MAXAdsModule>();
+    ManagerModuleCache::InitializeModule(module);
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "no Android ad units"));
+}
+
 TEST_F(MAXAdsModuleReloadTest, GameRequestsOfAFailingUnitDoNotStartMoreReloadChains) {
     MAXAdsModule& m = start({Unit(1, AdType::Interstitial), Unit(2, AdType::RewardBasedVideo)});
     for (int i = 0; i < 4; ++i) {

@@ -52,6 +52,14 @@ TEST_F(AnalyticsAndroidTest, WithAnActivityTheModulesTakeTheirAndroidPlugins) {
     AdjustModule adjustWithoutActivity;
     EXPECT_NE(dynamic_cast<FirebaseAnalyticsPlugin_Stub*>(&withoutActivity.Plugin()), nullptr);
     EXPECT_EQ(dynamic_cast<AdjustPlugin_Android*>(&adjustWithoutActivity.Plugin()), nullptr);
+    // The silent fall-back to the stub is said, once per module, naming it.
+    FirebaseAnalyticsModule again;
+    AdjustModule adjustAgain;
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning),
+              (Lines{"FirebaseAnalyticsModule: a Java VM runs but the player has no current "
+                     "activity; analytics events go to FirebaseAnalyticsPlugin_Stub",
+                     "AdjustModule: a Java VM runs but the player has no current activity; "
+                     "attribution calls go to AdjustPlugin_Stub"}));
 }
 
 TEST_F(AnalyticsAndroidTest, EventsGoOutWithTypedBundlesInParameterOrder) {
