@@ -220,7 +220,6 @@ INSTANTIATE_TEST_SUITE_P(Orders, AttributionEndToEndTest, ::testing::Bool(), [](
 TEST_F(AnalyticsAndroidTest, TheFirstRunsInstallPropertiesReachFirebaseAfterConsent) {
     auto options = DefaultOptions();
     options.startupHooks = KitStartupHooks();
-    options.virtualUtcStartTicks = 639028224000000000LL;  // 2026-01-01T00:00:00Z
     device.SetPackage("com.example.stacks", "3.1.4", 77);
     Testing::WriteAppConfig(options.assetRoot, false);
     MakeRuntime(options).Tick(1.0 / 60);

@@ -46,7 +46,6 @@ TEST_P(StartupOrderTest, EitherOrderStartsTheSameServices) {
 
     auto options = DefaultOptions();
     options.platform.applicationVersion = "3.0";
-    options.virtualUtcStartTicks = 639028224000000000LL;  // 2026-01-01T00:00:00Z
     options.startupHooks = KitStartupHooks();
     ASSERT_EQ(options.startupHooks.size(), 2u);
     if (c.consentFirst)
