@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdCategory.h"
+#include "core/category/AdCategory.h"
 #include "ads/AdManager.h"
 #include "ads/MAXAdsModule.h"
 #include "analytics/AnalyticsManager.h"
@@ -20,7 +20,7 @@
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "apps/sim/Dice.h"
 #include "core/AppConfig.h"
-#include "core/KitStartup.h"
+#include "core/startup/KitStartup.h"
 #include "core/ManagerModuleCache.h"
 #include "engine/EngineLog.h"
 #include "engine/Injection.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdType.h"
+#include "core/AdType.h"
 #include "engine/JsonRecord.h"
 
 namespace Vantrel::Sim {
