@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "core/category/AdCategory.h"
 #include "ads/AdManager.h"
 #include "ads/MAXAdsModule.h"
 #include "analytics/AnalyticsManager.h"
@@ -20,8 +21,9 @@
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "apps/sim/Dice.h"
 #include "core/AppConfig.h"
-#include "core/startup/KitStartup.h"
 #include "core/ManagerModuleCache.h"
+#include "core/category/AdCategory.h"
+#include "core/startup/KitStartup.h"
 #include "engine/EngineLog.h"
 #include "engine/Injection.h"
 #include "engine/Random.h"
@@ -29,7 +31,9 @@
 #include "engine/TypeName.h"
 #include "engine/java/Java.h"
 #include "privacy/GDPRConsentManager.h"
+#include "remoteconfig/MAXRemoteConfig.h"
 #include "stages/StageService.h"
+#include "testing/android/SimulatedAppLovin.h"
 #include "testing/android/SimulatedDevice.h"
 
 namespace Vantrel::Sim {
@@ -97,6 +101,13 @@ public:
         // The ad manager starts its interval when it initialises, at the decision.
         r.observed.intervalRestartedAt.push_back(now.load());
         r.timeline.push_back({now.load(), "consent", r.consent});
+    }
+    void Eea(EEAStatus eea) {
+        std::lock_guard lock(mutex);
+        r.eea = eea == EEAStatus::InEEA        ? "in the EEA"
+                : eea == EEAStatus::OutsideEEA ? "outside the EEA"
+                : eea == EEAStatus::Unknown    ? "unknown"
+                                               : "not known to the kit";
     }
     bool Decided() {
         std::lock_guard lock(mutex);
@@ -258,7 +269,9 @@ void journalDeliveries(Recorder& rec, const std::vector<Testing::Android::Journa
             if (e.method == "logEvent" && !e.args.empty()) {
                 std::optional<int> tag;
                 if (e.args.size() > 1) {
-                    if (auto it = bundleTags.find(e.args[1]); it != bundleTags.end())
+                    // The bundle shows as "Bundle#2{stage=..., call=1}".
+                    const std::string bundle = e.args[1].substr(0, e.args[1].find('{'));
+                    if (auto it = bundleTags.find(bundle); it != bundleTags.end())
                         tag = it->second;
                 }
                 rec.Delivery(unquote(e.args[0]), tag, e.line, before);
@@ -271,6 +284,41 @@ void journalDeliveries(Recorder& rec, const std::vector<Testing::Android::Journa
             rec.AdLoadSentBeforeConsent(e.line);
         }
     }
+}
+
+std::chrono::milliseconds millis(double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000 + 0.5));
+}
+
+// The mediation SDK's behaviour the scenario asks for.
+Testing::Android::AppLovinPolicy policyOf(const Scenario& scenario, std::uint64_t seed) {
+    using namespace Testing::Android;
+    AppLovinPolicy policy;
+    policy.seed = seed;
+    policy.initializeAfter = millis(scenario.sdk.initSeconds.value);
+    policy.consentDialogState =
+        scenario.device.inEEA ? ConsentDialogState::Applies : ConsentDialogState::DoesNotApply;
+    for (AdType type : {AdType::BannerView, AdType::Interstitial, AdType::RewardBasedVideo}) {
+        const AdBehaviour b = scenario.Behaviour(type);
+        const auto slot = static_cast<std::size_t>(type);
+        policy.load[slot] = {b.fillRate.value, kAppLovinNoFill, millis(b.loadSeconds.value)};
+        AppLovinShowRule& show = policy.show[slot];
+        show.displayFailureRate = b.displayFailRate.value;
+        show.clickRate = b.clickRate.value;
+        show.hideAfter = millis(b.watchSeconds.value);
+        show.rewardChance = b.rewardChance.value;
+        show.reward = b.rewardAfterHide ? RewardTiming::AfterHide : RewardTiming::BeforeHide;
+    }
+    const ConsentAnswer::Value answer = scenario.consent.answer.value;
+    if (answer == ConsentAnswer::Ignore)
+        policy.consentDismissAfter = std::nullopt;
+    else
+        policy.consentDismissAfter = millis(scenario.consent.dialogSeconds.value);
+    policy.consentGranted = answer == ConsentAnswer::Accept;
+    for (const RemoteVariable& v : scenario.remote.variables)
+        policy.variables[v.name] = v.value;
+    policy.variablesAfter = millis(scenario.remote.fetchSeconds.value);
+    return policy;
 }
 
 std::optional<Testing::Android::SimulatedDevice> startDevice(const Scenario& scenario,
@@ -287,6 +335,7 @@ std::optional<Testing::Android::SimulatedDevice> startDevice(const Scenario& sce
                           static_cast<float>(d.density),
                           static_cast<std::int32_t>(d.density * 160 + 0.5));
         device.SetLanguage(d.language);
+        Testing::Android::SimulatedAppLovin::Apply(policyOf(scenario, plan.seed));
         return device;
     } catch (const std::exception& e) {
         result.errors.push_back(std::string("simulated device unavailable: ") + e.what());
@@ -329,6 +378,11 @@ public:
         container.InjectInto(service);
         result.observed.start = markOf(*progress);
         stage = service.RestoreStageInfo();
+        if (progress->Count() < result.observed.start.cleared) {
+            // Everything was cleared: play starts over from the first stage, the wipe saved.
+            result.observed.saves.push_back(markOf(*progress, true));
+            rec.Note("stage_clear", "catalogue finished, starting over");
+        }
         if (!stage)
             throw std::runtime_error("the stage catalogue has no first stage");
         interstitial = firstPlacement(AdType::Interstitial);
@@ -387,6 +441,8 @@ public:
     }
 
     ProgressMark End() const { return markOf(*progress); }
+    // Whether the player waits for a full-screen ad's answer.
+    bool IsWaiting() const { return waiting != Waiting::Nothing; }
 
 private:
     enum class Waiting { Nothing, Interstitial, Video };
@@ -534,6 +590,8 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
     std::optional<Game> game;
     try {
         Engine::Runtime rt(ro);
+        if (device)
+            device->FollowRuntimeClock(rt);
         rt.Start();
         if (const AppConfig* config = AppConfig::Instance())
             result.observed.intervalSeconds = config->AdManager.InterstitialAdIntervalTimeSec;
@@ -565,6 +623,23 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
         hear(ads->InterstitialAdListener, AdType::Interstitial);
         hear(ads->RewardBasedVideoAdListener, AdType::RewardBasedVideo);
 
+        // The game asks for its remote variables at start and reads one before and after.
+        MAXRemoteConfig::Initialize();
+        MAXRemoteConfig* remote = MAXRemoteConfig::Instance();
+        const std::string watched =
+            scenario.remote.variables.empty() ? "" : scenario.remote.variables.front().name;
+        auto readRemote = [&] {
+            if (watched.empty())
+                return std::string("-");
+            return fmt::format("{}=\"{}\" (fetched flag {})", watched,
+                               remote->GetStringVariable(watched, "(default)"),
+                               remote->IsFetchedRemoteData() ? 1 : 0);
+        };
+        result.remoteBefore = readRemote();
+        remote->LoadVariables();
+
+        GDPRConsentManager::GetEEAStatus([&rec](EEAStatus eea) { rec.Eea(eea); });
+
         game.emplace(rt, scenario, rec, result, Dice::Derive(plan.seed, 1));
         game->Begin();
         const double frame = scenario.frameSeconds.value;
@@ -572,12 +647,25 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
         const auto frames = static_cast<std::int64_t>(until / frame + 0.5);
         for (std::int64_t i = 0; i < frames; ++i) {
             rt.Tick(frame);
-            if (device)
-                device->AwaitIdle();
             rec.now = rt.RealTime();
             game->Frame(rt.RealTime());
         }
+        if (!plan.killAt) {
+            // A player who is watching an ad closes the app once it is over.
+            while (game->IsWaiting()) {
+                rt.Tick(frame);
+                rec.now = rt.RealTime();
+                game->Frame(rt.RealTime());
+            }
+        }
         result.seconds = rt.RealTime();
+        result.remoteAfter = readRemote();
+        if (device) {
+            const int dialogs = Testing::Android::SimulatedAppLovin::ConsentDialogsShown();
+            result.dialog += dialogs == 0
+                                 ? ", no dialog shown"
+                                 : fmt::format(", consent dialog shown {} time(s)", dialogs);
+        }
         if (plan.killAt) {
             result.killed = true;
             result.end = game->End();
@@ -588,6 +676,10 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
             if (device)
                 device->AwaitIdle();
             result.end = game->End();
+        }
+        if (device && std::getenv("VANTREL_SIM_DUMP_JOURNAL")) {
+            for (const auto& e : device->Journal())
+                std::fprintf(stderr, "%s [%s]\n", e.line.c_str(), e.thread.c_str());
         }
         if (device) {
             journalDeliveries(rec, device->Journal(),

@@ -55,11 +55,15 @@ void writeLaunch(const LaunchResult& l, std::ostream& out) {
                        duration(l.seconds), l.killed ? " · process killed (SIGKILL)" : "");
     out << fmt::format("  plugins: ads {}, analytics {}\n", l.adsPlugin.empty() ? "-" : l.adsPlugin,
                        l.analyticsPlugin.empty() ? "-" : l.analyticsPlugin);
+    const std::string eea = l.eea.empty() ? "" : "EEA status " + l.eea + "; ";
     if (l.consentAt >= 0) {
-        out << fmt::format("  consent: {} at {:.3f} s ({})\n", l.consent, l.consentAt, l.dialog);
+        out << fmt::format("  consent: {}{} at {:.3f} s ({})\n", eea, l.consent, l.consentAt,
+                           l.dialog);
     } else {
-        out << fmt::format("  consent: {} ({})\n", l.consent, l.dialog);
+        out << fmt::format("  consent: {}{} ({})\n", eea, l.consent, l.dialog);
     }
+    out << fmt::format("  remote variable: before the fetch {}, at the end {}\n", l.remoteBefore,
+                       l.remoteAfter);
     out << fmt::format("  stages: before {} · after {} · this launch {} cleared, {} failed\n",
                        progressText(l.observed.start), progressText(l.end), l.stagesCleared,
                        l.stagesFailed);

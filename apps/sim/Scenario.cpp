@@ -26,8 +26,8 @@ const char* ConsentAnswerName(ConsentAnswer::Value answer) {
             return "accept";
         case ConsentAnswer::Decline:
             return "decline";
-        case ConsentAnswer::Dismiss:
-            return "dismiss";
+        case ConsentAnswer::Ignore:
+            return "ignore";
     }
     return "?";
 }
@@ -179,13 +179,13 @@ void JsonValue<Sim::ConsentAnswer>::Read(const Json& in, Sim::ConsentAnswer& v,
     if (!in.is_string())
         path.FailType("a consent answer", in);
     for (auto a :
-         {Sim::ConsentAnswer::Accept, Sim::ConsentAnswer::Decline, Sim::ConsentAnswer::Dismiss}) {
+         {Sim::ConsentAnswer::Accept, Sim::ConsentAnswer::Decline, Sim::ConsentAnswer::Ignore}) {
         if (in.get_ref<const std::string&>() == Sim::ConsentAnswerName(a)) {
             v.value = a;
             return;
         }
     }
-    path.Fail("unknown consent answer " + in.dump() + " (accept, decline or dismiss)");
+    path.Fail("unknown consent answer " + in.dump() + " (accept, decline or ignore)");
 }
 
 }  // namespace Vantrel::Engine

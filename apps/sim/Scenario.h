@@ -33,10 +33,10 @@ struct Count {
 struct AdKind {
     AdType value = AdType::Interstitial;
 };
-// How the player answers the consent dialog: "accept", "decline" or "dismiss" (closed
-// without an answer).
+// How the player answers the consent dialog: "accept", "decline" or "ignore" (it is never
+// answered, so no decision comes in that launch).
 struct ConsentAnswer {
-    enum Value { Accept, Decline, Dismiss } value = Accept;
+    enum Value { Accept, Decline, Ignore } value = Accept;
 };
 
 const char* AdKindName(AdType type);
