@@ -107,7 +107,7 @@ public:
         r.eea = eea == EEAStatus::InEEA        ? "in the EEA"
                 : eea == EEAStatus::OutsideEEA ? "outside the EEA"
                 : eea == EEAStatus::Unknown    ? "unknown"
-                                               : "not known to the kit";
+                                               : "none";
     }
     bool Decided() {
         std::lock_guard lock(mutex);
@@ -440,7 +440,7 @@ public:
         startStage();
     }
 
-    ProgressMark End() const { return markOf(*progress); }
+    ProgressMark End() const { return progress ? markOf(*progress) : result.observed.start; }
     // Whether the player waits for a full-screen ad's answer.
     bool IsWaiting() const { return waiting != Waiting::Nothing; }
 

@@ -45,7 +45,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
                 throw OptionError(arg + " needs a value");
             return args[++i];
         };
