@@ -111,7 +111,7 @@ void writeDistribution(const char* name, const std::vector<double>& values, std:
 
 struct Samples {
     std::vector<double> adsPerSession;
-    std::vector<double> stageReached;
+    std::vector<double> stagesCleared;
     std::vector<double> rewardedPerPlayer;
 };
 
@@ -119,11 +119,13 @@ Samples samplesOf(const PopulationResult& p) {
     Samples s;
     for (const PlayerResult& player : p.results) {
         std::int32_t rewarded = 0;
+        std::int32_t cleared = 0;
         for (const LaunchResult& l : player.launches) {
+            cleared += l.stagesCleared;
             s.adsPerSession.push_back(fullScreenShown(l));
             rewarded += rewardedViews(l);
         }
-        s.stageReached.push_back(player.launches.empty() ? 0 : player.launches.back().end.cleared);
+        s.stagesCleared.push_back(cleared);
         s.rewardedPerPlayer.push_back(rewarded);
     }
     return s;
@@ -311,7 +313,7 @@ void WriteTextReport(const PopulationResult& p, std::ostream& out) {
         const Samples s = samplesOf(p);
         out << "distributions:\n";
         writeDistribution("full-screen ads per session", s.adsPerSession, out);
-        writeDistribution("stages cleared at the end", s.stageReached, out);
+        writeDistribution("stages cleared per player", s.stagesCleared, out);
         writeDistribution("rewarded views per player", s.rewardedPerPlayer, out);
     }
     const Verdict v = Judge(p);
@@ -371,7 +373,7 @@ void WriteHtmlReport(const PopulationResult& p, std::ostream& out) {
         const Samples s = samplesOf(p);
         out << "<h2>Players</h2>\n";
         writeHistogram("full-screen ads per session", s.adsPerSession, out);
-        writeHistogram("stages cleared at the end", s.stageReached, out);
+        writeHistogram("stages cleared per player", s.stagesCleared, out);
         writeHistogram("rewarded views per player", s.rewardedPerPlayer, out);
     }
     if (!p.results.empty()) {
