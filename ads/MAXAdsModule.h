@@ -55,7 +55,7 @@ public:
 
     void ShowMediationDebugger();
 
-    // The plugin this module chose (a host reports which one served).
+    // The plugin the module chose (for a host's report of which one serves).
     const MAXAdsPlugin& Plugin() const { return *plugin; }
 
 protected:
