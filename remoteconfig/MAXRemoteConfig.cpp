@@ -32,7 +32,8 @@ ServiceState& state() {
 }
 
 std::unique_ptr<MAXRemoteConfigPlugin> platformPlugin() {
-    // TODO(android ad bridge): MAXRemoteConfigPlugin_Android with a VM and an record.
+    if (Engine::Java::HasCurrentActivity())
+        return std::make_unique<MAXRemoteConfigPlugin_Android>();
     return std::make_unique<MAXRemoteConfigPlugin_Stub>();
 }
 
@@ -83,7 +84,7 @@ void MAXRemoteConfig::onPluginUpdate(const VariableNames& names) {
         record.lastUpdate = names;
     }
     // This runs on the SDK's thread on Android: nothing may be thrown back into Java.
-    for (const auto& handler : onVariableUpdate.event->Snapshot()) {
+    for (const auto& handler : onVariableUpdate.Snapshot()) {
         try {
             handler(names);
         } catch (...) {

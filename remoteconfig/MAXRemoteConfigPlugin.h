@@ -27,13 +27,7 @@ public:
 protected:
     MAXRemoteConfigPlugin() = default;
 
-    void RaiseVariableUpdate(const VariableNames& names) const {
-        onVariableUpdate.event->Invoke(names);
-    }
-    // The handler list itself, for a report made after this plugin may be gone.
-    std::shared_ptr<const Engine::Event<const VariableNames&>> VariableUpdateHandlers() const {
-        return onVariableUpdate.event;
-    }
+    void RaiseVariableUpdate(const VariableNames& names) const { onVariableUpdate.Invoke(names); }
 
 private:
     VariableUpdateEvent<MAXRemoteConfigPlugin> onVariableUpdate;

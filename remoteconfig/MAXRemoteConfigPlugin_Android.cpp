@@ -29,7 +29,7 @@ Engine::Java::JavaValue MAXAdsVariableServiceListener::Invoke(
                 names.push_back(key.ToString());
         }
         const VariableNames& readOnly = names;
-        onVariableUpdate.event->Invoke(readOnly);
+        onVariableUpdate.Invoke(readOnly);
     } catch (const std::exception& e) {
         Engine::EngineLog::Error(
             std::string("MAXAdsVariableServiceListener: a variables update failed: ") + e.what());
@@ -40,9 +40,7 @@ Engine::Java::JavaValue MAXAdsVariableServiceListener::Invoke(
 MAXRemoteConfigPlugin_Android::MAXRemoteConfigPlugin_Android()
     : variableServiceListener(std::make_shared<MAXAdsVariableServiceListener>()) {
     listenerSubscription = variableServiceListener->OnVariableUpdate().Subscribe(
-        [handlers = VariableUpdateHandlers()](const VariableNames& names) {
-            handlers->Invoke(names);
-        });
+        [this](const VariableNames& names) { RaiseVariableUpdate(names); });
 }
 
 MAXRemoteConfigPlugin_Android::~MAXRemoteConfigPlugin_Android() {

@@ -3,6 +3,9 @@
 // answered about five seconds later (real time, on the runtime's clock), on the main
 // thread, by an update that names no variables; every read answers its default.
 
+#include <memory>
+
+#include "engine/Routine.h"
 #include "remoteconfig/MAXRemoteConfigPlugin.h"
 
 namespace Vantrel {
@@ -18,6 +21,14 @@ public:
     std::string GetStringVariable(const std::string&, const std::string& defaultValue) override {
         return defaultValue;
     }
+
+private:
+    // Raises the empty update after the delay, unless the plugin is gone by then.
+    static Engine::Routine reportEmptyUpdate(const MAXRemoteConfigPlugin_Stub* self,
+                                             std::weak_ptr<const bool> alive);
+
+    // Main thread: destroyed there, read there by the delayed report.
+    const std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace Vantrel

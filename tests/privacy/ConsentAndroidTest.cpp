@@ -17,6 +17,8 @@
 #include "ads/android/MAXAdsModuleBehaviour.h"
 #include "core/startup/KitStartup.h"
 #include "engine/SettingsStore.h"
+#include "engine/java/JavaObject.h"
+#include "engine/java/JavaVm.h"
 #include "privacy/GDPRConsentManager.h"
 #include "privacy/mediation/GDPRConsentMAXAdsModule.h"
 #include "privacy/mediation/GDPRConsentMAXAdsPlugin_Android.h"
@@ -29,11 +31,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using Testing::DecisionNow;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Testing::Android::AppLovinPolicy;
 using Testing::Android::ConsentDialogState;
 using Testing::Android::SimulatedAppLovin;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 constexpr const char* kPrivacySettings = "com.applovin.sdk.AppLovinPrivacySettings";
 
@@ -89,6 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DismissCase{"GrantedDismissedTwice", true, 2, PrivacyStatus::Allowed},
                       DismissCase{"NoConsentAfterDismissal", false, 1, PrivacyStatus::Rejected}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A dialog the SDK cannot show leaves no answer (None: saved as no answer, asked again on the
+// next launch) instead of an outcome that never comes.
+class ConsentDialogFailureTest : public Testing::JvmFixture {};
+
+TEST_F(ConsentDialogFailureTest, ADialogTheSdkCannotShowEndsAtOnceWithNoAnswer) {
+    MAXAdsModuleBehaviour::Initialize();
+    GDPRConsentMAXAdsPlugin_Android plugin;
+    Engine::Java::JavaObject::SetStatic(Engine::Java::kPlayerClassName, "currentActivity", nullptr);
+    std::vector<PrivacyStatus> outcomes;
+    plugin.ShowConsentDialog([&](PrivacyStatus s) { outcomes.push_back(s); });
+    EXPECT_THAT(outcomes, ElementsAre(PrivacyStatus::None));
+    EXPECT_EQ(SimulatedAppLovin::ConsentDialogsShown(), 0);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "could not show the consent dialog"));
+}
 
 struct DialogStateCase {
     const char* name;
@@ -158,15 +175,14 @@ TEST_P(ConsentEndToEndTest, TheSdkDialogStateDecidesWhatFirebaseAndAdjustHear) {
 
 INSTANTIATE_TEST_SUITE_P(
     DialogStates, ConsentEndToEndTest,
-    ::testing::Values(
-        DialogStateCase{"AppliesGranted", ConsentDialogState::Applies, true, EEAStatus::InEEA,
-                        true, 1},
-        DialogStateCase{"AppliesRefused", ConsentDialogState::Applies, false, EEAStatus::InEEA,
-                        false, 2},
-        DialogStateCase{"DoesNotApply", ConsentDialogState::DoesNotApply, false,
-                        EEAStatus::OutsideEEA, true, std::nullopt},
-        DialogStateCase{"Unknown", ConsentDialogState::Unknown, false, EEAStatus::Unknown, true,
-                        std::nullopt}),
+    ::testing::Values(DialogStateCase{"AppliesGranted", ConsentDialogState::Applies, true,
+                                      EEAStatus::InEEA, true, 1},
+                      DialogStateCase{"AppliesRefused", ConsentDialogState::Applies, false,
+                                      EEAStatus::InEEA, false, 2},
+                      DialogStateCase{"DoesNotApply", ConsentDialogState::DoesNotApply, false,
+                                      EEAStatus::OutsideEEA, true, std::nullopt},
+                      DialogStateCase{"Unknown", ConsentDialogState::Unknown, false,
+                                      EEAStatus::Unknown, true, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

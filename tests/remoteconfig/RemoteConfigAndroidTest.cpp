@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/android/MAXAdsInitializer.h"
+#include "engine/SettingsStore.h"
 #include "engine/java/JavaObject.h"
 #include "remoteconfig/DeviceNumberFormat.h"
 #include "remoteconfig/MAXRemoteConfig.h"
@@ -21,11 +22,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using Engine::Java::JavaObject;
-using Testing::Android::AppLovinPolicy;
-using Testing::Android::SimulatedAppLovin;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
+using Testing::Android::AppLovinPolicy;
+using Testing::Android::SimulatedAppLovin;
 
 class RemoteConfigAndroidTest : public Testing::JvmFixture {
 protected:
