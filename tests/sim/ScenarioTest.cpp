@@ -32,6 +32,7 @@ struct BadScenario {
     const char* text;
     const char* member;   // the member the error names
     const char* problem;  // part of the message
+    friend void PrintTo(const BadScenario& b, std::ostream* out) { *out << b.text; }
 };
 
 class BadScenarioTest : public testing::TestWithParam<BadScenario> {};

@@ -40,6 +40,10 @@ TEST(SimulatorTest, ShortScenarioReportMatchesTheGoldenReportOnEveryRun) {
 struct BadOptions {
     std::vector<std::string> args;
     const char* message;
+    friend void PrintTo(const BadOptions& o, std::ostream* out) {
+        for (const std::string& a : o.args)
+            *out << a << " ";
+    }
 };
 
 class BadOptionsTest : public testing::TestWithParam<BadOptions> {};
