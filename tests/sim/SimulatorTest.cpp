@@ -24,6 +24,10 @@ std::vector<std::string> files(const std::filesystem::path& folder) {
     return names;
 }
 
+// The golden report is what the kit does with its stub plugins; when that changes on purpose,
+// look at the difference and write the new one with
+//   vantrel_sim --scenario tests/sim/data/short.json --data "$(mktemp -d)" --seed 7 \
+//     --no-device --quiet > tests/sim/golden/short.txt
 TEST(SimulatorTest, ShortScenarioReportMatchesTheGoldenReportOnEveryRun) {
     const std::string golden = ReadFile(std::string(VANTREL_TEST_DATA) + "/../golden/short.txt");
     ASSERT_FALSE(golden.empty());
