@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -676,10 +674,6 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
             if (device)
                 device->AwaitIdle();
             result.end = game->End();
-        }
-        if (device && std::getenv("VANTREL_SIM_DUMP_JOURNAL")) {
-            for (const auto& e : device->Journal())
-                std::fprintf(stderr, "%s [%s]\n", e.line.c_str(), e.thread.c_str());
         }
         if (device) {
             journalDeliveries(rec, device->Journal(),
