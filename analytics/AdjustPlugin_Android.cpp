@@ -1,5 +1,7 @@
 #include "analytics/AdjustPlugin_Android.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/java/JavaObject.h"
@@ -16,7 +18,9 @@ AdjustPlugin_Android::AdjustAttributionChangedListener::AdjustAttributionChanged
 Engine::Java::JavaValue AdjustPlugin_Android::AdjustAttributionChangedListener::Invoke(
     const std::string& method, const Engine::Java::JavaArguments& args) {
     if (method == "onAttributionChanged" && onAttributionChangedAction)
-        onAttributionChangedAction(args.Get<std::string>(0));
+        onAttributionChangedAction(args.At(0).IsNull()
+                                       ? std::nullopt
+                                       : std::optional<std::string>(args.Get<std::string>(0)));
     return {};
 }
 
