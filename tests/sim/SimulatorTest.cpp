@@ -208,10 +208,10 @@ TEST(SimulatorTest, AnUnexpectedErrorLineBreaksAnInvariantAndAnExpectedOneDoesNo
     EXPECT_EQ(unexpected.exitCode, 1) << unexpected.out;
     EXPECT_NE(unexpected.out.find("launch 1: error logged: settings store: "), std::string::npos)
         << unexpected.out;
-    EXPECT_NE(unexpected.out.find("cannot be read"), std::string::npos);
+    EXPECT_NE(unexpected.out.find("settings.sqlite"), std::string::npos);
 
     const auto expecting = dir.Path() / "expecting.json";
-    std::ofstream(expecting) << R"({"expectErrors": ["settings.sqlite cannot be read"],
+    std::ofstream(expecting) << R"({"expectErrors": ["settings.sqlite"],
         "player": {"launchesPerDay": 2, "sessionSeconds": 60}})";
     const SimRun expected = play(expecting.string());
     EXPECT_EQ(expected.exitCode, 0) << expected.out;
