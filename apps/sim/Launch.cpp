@@ -380,6 +380,7 @@ public:
             // Everything was cleared: play starts over from the first stage, the wipe saved.
             result.observed.saves.push_back(markOf(*progress, true));
             rec.Note("stage_clear", "catalogue finished, starting over");
+            startedOver = true;
         }
         if (!stage)
             throw std::runtime_error("the stage catalogue has no first stage");
@@ -438,12 +439,17 @@ public:
         startStage();
     }
 
-    ProgressMark End() const { return progress ? markOf(*progress) : result.observed.start; }
+    // What is saved at the end; marked as started over when the catalogue was finished during
+    // this launch, so the next launch may find less than this one began with.
+    ProgressMark End() const {
+        return progress ? markOf(*progress, startedOver) : result.observed.start;
+    }
     // Whether the player waits for a full-screen ad's answer.
     bool IsWaiting() const { return waiting != Waiting::Nothing; }
 
 private:
     enum class Waiting { Nothing, Interstitial, Video };
+    bool startedOver = false;
 
     double stageLength() { return scenario.player.stageSeconds.value * (0.5 + dice.Uniform()); }
     void startStage() {
@@ -459,6 +465,7 @@ private:
             // The catalogue is finished and play starts over; the wipe is saved.
             result.observed.saves.push_back(markOf(*progress, true));
             rec.Note("stage_clear", "catalogue finished, starting over");
+            startedOver = true;
         }
     }
     void logEvent(const char* name) {
