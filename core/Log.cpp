@@ -95,10 +95,9 @@ std::string formatNumber(const LogArgument& argument, std::string_view format) {
             // Six decimals by default and an exponent of at least three digits: 1.234568E+003.
             std::string text = fmt::format("{:.{}e}", real, precision < 0 ? 6 : precision);
             const std::size_t e = text.find('e');
-            std::string exponent = text.substr(e + 2);
-            while (exponent.size() < 3)
-                exponent.insert(0, "0");
-            return text.substr(0, e) + (upper ? "E" : "e") + text[e + 1] + exponent;
+            return fmt::format("{}{}{}{:0>3}", std::string_view(text).substr(0, e),
+                               upper ? 'E' : 'e', text[e + 1],
+                               std::string_view(text).substr(e + 2));
         }
         case 'G':
         case 'g':

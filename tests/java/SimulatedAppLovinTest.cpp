@@ -38,9 +38,11 @@ protected:
         const auto thread = JavaObject::CallStatic<JavaObject>("java.lang.Thread", "currentThread");
         std::string note = method;
         if (method == "onAdLoadFailed" || method == "onAdDisplayFailed")
-            note += "(" + std::to_string(args.Get<std::int32_t>(1)) + ")";
+            note.append("(").append(std::to_string(args.Get<std::int32_t>(1))).append(")");
         if (method == "onSdkInitialized")
-            note += "(" + args.At(0).Call<JavaObject>("getConsentDialogState").ToString() + ")";
+            note.append("(")
+                .append(args.At(0).Call<JavaObject>("getConsentDialogState").ToString())
+                .append(")");
         std::lock_guard lock(mutex);
         calls.push_back(note + "@" + thread.Call<std::string>("getName"));
         return {};
