@@ -600,10 +600,16 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
         rt.Start();
         if (const AppConfig* config = AppConfig::Instance())
             result.observed.intervalSeconds = config->AdManager.InterstitialAdIntervalTimeSec;
-        if (auto* ads = ManagerModuleCache::GetModule<MAXAdsModule>())
-            result.adsPlugin = pluginName(typeid(ads->Plugin()));
-        if (auto* firebase = ManagerModuleCache::GetModule<FirebaseAnalyticsModule>())
-            result.analyticsPlugin = pluginName(typeid(firebase->Plugin()));
+        // The plugin objects are named after they are fetched: typeid of a call would evaluate
+        // it inside typeid, which clang rightly warns about.
+        if (auto* ads = ManagerModuleCache::GetModule<MAXAdsModule>()) {
+            const auto& plugin = ads->Plugin();
+            result.adsPlugin = pluginName(typeid(plugin));
+        }
+        if (auto* firebase = ManagerModuleCache::GetModule<FirebaseAnalyticsModule>()) {
+            const auto& plugin = firebase->Plugin();
+            result.analyticsPlugin = pluginName(typeid(plugin));
+        }
         if (const GDPRConsentModule* module = GDPRConsentManager::Module()) {
             result.dialog = "module " + pluginName(typeid(*module));
         } else {
