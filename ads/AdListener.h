@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "ads/AdCategory.h"
-#include "ads/ListenerEvent.h"
+#include "core/category/AdCategory.h"
+#include "engine/Event.h"
 
 namespace Vantrel {
 
@@ -19,24 +19,24 @@ public:
     AdListener& operator=(const AdListener&) = delete;
 
     // An ad of the placement finished loading.
-    ListenerEvent<AdListener, AdCategory> OnAdLoaded;
+    Engine::OwnedEvent<AdListener, AdCategory> OnAdLoaded;
     // Loading failed; the message is a fixed text per ad kind.
-    ListenerEvent<AdListener, AdCategory, const std::string&> OnAdFailedToLoad;
+    Engine::OwnedEvent<AdListener, AdCategory, const std::string&> OnAdFailedToLoad;
     // The ad was displayed.
-    ListenerEvent<AdListener, AdCategory> OnAdOpening;
+    Engine::OwnedEvent<AdListener, AdCategory> OnAdOpening;
     // The ad was dismissed, or a full-screen ad failed to display.
-    ListenerEvent<AdListener, AdCategory> OnAdClosed;
+    Engine::OwnedEvent<AdListener, AdCategory> OnAdClosed;
     // The user clicked the ad.
-    ListenerEvent<AdListener, AdCategory> OnAdLeavingApplication;
+    Engine::OwnedEvent<AdListener, AdCategory> OnAdLeavingApplication;
 
-    void InvokeAdLoaded(AdCategory category) const { OnAdLoaded.invoke(category); }
+    void InvokeAdLoaded(AdCategory category) const { OnAdLoaded.Invoke(category); }
     void InvokeAdFailedToLoad(AdCategory category, const std::string& message) const {
-        OnAdFailedToLoad.invoke(category, message);
+        OnAdFailedToLoad.Invoke(category, message);
     }
-    void InvokeAdOpening(AdCategory category) const { OnAdOpening.invoke(category); }
-    void InvokeAdClosed(AdCategory category) const { OnAdClosed.invoke(category); }
+    void InvokeAdOpening(AdCategory category) const { OnAdOpening.Invoke(category); }
+    void InvokeAdClosed(AdCategory category) const { OnAdClosed.Invoke(category); }
     void InvokeAdLeavingApplication(AdCategory category) const {
-        OnAdLeavingApplication.invoke(category);
+        OnAdLeavingApplication.Invoke(category);
     }
 };
 

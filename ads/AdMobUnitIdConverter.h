@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ads/AdCategory.h"
+#include "core/category/AdCategory.h"
 
 namespace Vantrel {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ads/AdCategory.h"
-#include "ads/AdType.h"
+#include "core/category/AdCategory.h"
+#include "core/AdType.h"
 #include "core/MAXAdsAdUnitConfig.h"
 
 namespace Vantrel::MAXAdsAdUnits {

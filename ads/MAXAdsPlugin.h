@@ -13,10 +13,10 @@
 #include <glm/vec2.hpp>
 #include "engine/Color.h"
 
-#include "ads/AdCategory.h"
+#include "core/category/AdCategory.h"
 #include "ads/AdListener.h"
-#include "ads/AdType.h"
-#include "ads/BannerAdPosition.h"
+#include "core/AdType.h"
+#include "core/BannerAdPosition.h"
 #include "ads/VideoAdListener.h"
 #include "core/AdUnitConfig.h"
 #include "core/MAXAdsAdUnitConfig.h"

@@ -10,9 +10,9 @@ public:
     VideoAdListener() = default;
 
     // The user earned the reward of a rewarded video.
-    ListenerEvent<VideoAdListener, AdCategory> OnAdRewarded;
+    Engine::OwnedEvent<VideoAdListener, AdCategory> OnAdRewarded;
 
-    void InvokeAdRewarded(AdCategory category) const { OnAdRewarded.invoke(category); }
+    void InvokeAdRewarded(AdCategory category) const { OnAdRewarded.Invoke(category); }
 };
 
 }  // namespace Vantrel

@@ -22,7 +22,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "ads/AdType.h"
+#include "core/AdType.h"
 #include "analytics/AnalyticsModule.h"
 #include "analytics/AnalyticsParameter.h"
 #include "core/ManagerBase.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdType.h"
+#include "core/AdType.h"
 #include "analytics/AnalyticsParameter.h"
 #include "core/GDPRPrivacyModule.h"
 #include "core/ManagerModule.h"

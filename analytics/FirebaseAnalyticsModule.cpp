@@ -32,18 +32,6 @@ const char* adTypeSuffix(AdType adType) {
 
 }  // namespace
 
-std::string AdTypeName(AdType adType) {
-    switch (adType) {
-        case AdType::BannerView:
-            return "BannerView";
-        case AdType::Interstitial:
-            return "Interstitial";
-        case AdType::RewardBasedVideo:
-            return "RewardBasedVideo";
-    }
-    return std::to_string(static_cast<std::int32_t>(adType));
-}
-
 FirebaseAnalyticsModule::FirebaseAnalyticsModule() : plugin(platformPlugin()) {}
 
 FirebaseAnalyticsModule::FirebaseAnalyticsModule(std::unique_ptr<FirebaseAnalyticsPlugin> plugin)

@@ -45,7 +45,4 @@ private:
     std::unique_ptr<FirebaseAnalyticsPlugin> plugin;
 };
 
-// The AdType member name ("BannerView", "Interstitial", "RewardBasedVideo"), or the number.
-std::string AdTypeName(AdType adType);
-
 }  // namespace Vantrel

@@ -20,7 +20,7 @@ public:
     // The attribution network's name, on the thread the SDK reports on. Only handlers
     // subscribed before the consent decision hear conversions. Subscribe and Unsubscribe
     // are safe from any thread.
-    Engine::Event<const std::string&> OnConversion;
+    Engine::OwnedEvent<TrackingManager, const std::string&> OnConversion;
 
 protected:
     // The base initialisation, then the consent callback.

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ads/AdType.h"
-#include "ads/BannerAdSize.h"
+#include "core/AdType.h"
+#include "core/BannerAdSize.h"
 #include "engine/JsonRecord.h"
 
 namespace Vantrel {

@@ -2,8 +2,11 @@
 // The manager bases. A manager is a process-wide singleton of its own class T, made only by
 // its base's static Initialize and reached through Instance(). Managers are never
 // destroyed: a manager initialised again is replaced in Instance() but stays registered
-// with the lifecycle dispatcher.
+// with the lifecycle dispatcher. Initialize runs on the main thread (it registers with the
+// dispatcher and runs the manager's and its modules' OnInitialize there); Instance() may be
+// read from any thread.
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -19,10 +22,14 @@ namespace Vantrel {
 template <class T>
 class ManagerBase : public CallbackObject {
 public:
-    // The current manager of class T, or nullptr before the first Initialize.
-    static T* Instance() { return instance; }
+    // The current manager of class T, or nullptr before the first Initialize. Any thread;
+    // never throws.
+    static T* Instance() { return instance.load(std::memory_order_acquire); }
 
+    // The manager's own set-up, run once per Initialize on the main thread; what it throws
+    // reaches Initialize's caller and the manager then stays unregistered.
     virtual void OnInitialize() {}
+    // The application's lifecycle, forwarded by the dispatcher on the main thread.
     void OnPause() override {}
     void OnResume() override {}
     void OnQuit() override {}
@@ -40,20 +47,23 @@ protected:
         // Every manager ever made lives for the whole process; the list keeps the replaced
         // ones reachable.
         static auto* made = new std::vector<T*>();
-        instance = new T();
-        made->push_back(instance);
-        return instance;
+        T* manager = new T();
+        made->push_back(manager);
+        instance.store(manager, std::memory_order_release);
+        return manager;
     }
     static void runInit(T* manager) { static_cast<ManagerBase*>(manager)->init(); }
 
 private:
-    static inline T* instance = nullptr;
+    static inline std::atomic<T*> instance{nullptr};
 };
 
 // A manager without modules.
 template <class T>
 class SimpleManagerBase : public ManagerBase<T> {
 public:
+    // Makes a new manager, makes it Instance() and initialises it; main thread. What
+    // OnInitialize throws propagates (Instance() then is the new, unregistered manager).
     static T* Initialize() {
         T* manager = ManagerBase<T>::makeInstance();
         ManagerBase<T>::runInit(manager);
@@ -68,8 +78,12 @@ protected:
 template <class T, class MT1>
 class ModuleManagerBase : public ManagerBase<T> {
 public:
+    // The manager's module, set by Initialize before the module is initialised.
     MT1* Module = nullptr;
 
+    // Makes a new manager, then fetches MT2 from the module cache (made and initialised once
+    // per process), then initialises the manager; main thread. What the module's or the
+    // manager's OnInitialize throws propagates.
     template <class MT2>
     static T* Initialize() {
         static_assert(std::is_base_of_v<MT1, MT2>,
@@ -80,7 +94,8 @@ public:
         return manager;
     }
 
-    // Module as MT2; nullptr without a module; std::bad_cast if Module is not an MT2.
+    // Module as MT2; nullptr without a module; std::bad_cast if Module is not an MT2. Any
+    // thread once initialised.
     template <class MT2>
     MT2* GetModule() const {
         if (!Module)
@@ -104,11 +119,13 @@ protected:
 template <class T, class MT1>
 class MultiModuleManagerBase : public ManagerBase<T> {
 public:
+    // The manager's modules in type-argument order, set before they are initialised.
     std::vector<MT1*> Modules;
 
     // Initialize<A>(), <A, B>(), <A, B, C>(): the modules are made (and registered) first,
     // in type-argument order, then the manager. Initialize<>() runs init() again on the
-    // existing Instance and makes nothing; it throws std::logic_error if there is none.
+    // existing Instance and makes nothing; it throws std::logic_error if there is none. Main
+    // thread; what a module's or the manager's OnInitialize throws propagates.
     template <class... MTs>
     static T* Initialize() {
         static_assert(sizeof...(MTs) <= 3, "a manager takes at most three module classes");
@@ -129,7 +146,8 @@ public:
         }
     }
 
-    // The first module whose run-time class is exactly MT2, or nullptr.
+    // The first module whose run-time class is exactly MT2, or nullptr; never throws. Any
+    // thread once initialised.
     template <class MT2>
     MT2* GetModule() const {
         for (MT1* m : Modules) {

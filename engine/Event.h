@@ -1,6 +1,9 @@
 #pragma once
 // Event<Args...>: the project's one multicast event. Handlers run in subscription order
 // on the invoking thread; subscribing and unsubscribing are safe from any thread.
+// Subscribe returns a token for Unsubscribe; SubscribeScoped returns a Subscription that
+// unsubscribes when it is destroyed, for subscribers that live shorter than the event.
+// OwnedEvent<Owner, Args...> is the face of an event that only its owner may raise.
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +18,63 @@ namespace Vantrel::Engine {
 // Identifies one subscription; 0 is never handed out.
 using EventToken = std::uint64_t;
 
+namespace EventDetail {
+
+// What a Subscription holds of its event: the event itself until the event is destroyed.
+// The mutex orders an unsubscribing Subscription against the event's destruction, so either
+// may go first, on any thread.
+struct Anchor {
+    std::mutex mutex;
+    void* event = nullptr;
+    bool (*unsubscribe)(void* event, EventToken token) = nullptr;
+};
+
+}  // namespace EventDetail
+
+// One subscription that ends when this object is destroyed or reset. Move-only; an empty
+// one (default-made, moved from, reset) does nothing. It may outlive its event: then it
+// has nothing left to remove.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<EventDetail::Anchor> anchor, EventToken token)
+        : anchor(std::move(anchor)), token(token) {}
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& other) noexcept
+        : anchor(std::move(other.anchor)), token(std::exchange(other.token, 0)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            anchor = std::move(other.anchor);
+            token = std::exchange(other.token, 0);
+        }
+        return *this;
+    }
+    ~Subscription() { Reset(); }
+
+    // Unsubscribes now; afterwards this object is empty.
+    void Reset() noexcept {
+        if (token == 0)
+            return;
+        if (auto a = anchor.lock()) {
+            std::lock_guard lock(a->mutex);
+            if (a->event)
+                a->unsubscribe(a->event, token);
+        }
+        anchor.reset();
+        token = 0;
+    }
+
+    // The token of the subscription held, 0 when empty.
+    EventToken Token() const { return token; }
+    explicit operator bool() const { return token != 0; }
+
+private:
+    std::weak_ptr<EventDetail::Anchor> anchor;
+    EventToken token = 0;
+};
+
 template <class... Args>
 class Event {
 public:
@@ -24,6 +84,10 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
     ~Event() {
+        if (anchor) {
+            std::lock_guard lock(anchor->mutex);
+            anchor->event = nullptr;
+        }
         delete current.load(std::memory_order_relaxed);
         reclaimRetired();
     }
@@ -38,6 +102,12 @@ public:
             return next;
         });
         return token;
+    }
+
+    // Subscribe, with a Subscription that removes the handler when it is destroyed.
+    Subscription SubscribeScoped(Handler handler) {
+        const EventToken token = Subscribe(std::move(handler));
+        return Subscription(anchorOf(), token);
     }
 
     // Removes one subscription; an unknown or already removed token is ignored.
@@ -127,6 +197,20 @@ private:
         }
     };
 
+    // Made on the first scoped subscription, so that events nobody subscribes to that way
+    // allocate nothing for it.
+    std::shared_ptr<EventDetail::Anchor> anchorOf() {
+        std::lock_guard lock(anchorMutex);
+        if (!anchor) {
+            anchor = std::make_shared<EventDetail::Anchor>();
+            anchor->event = this;
+            anchor->unsubscribe = [](void* event, EventToken token) {
+                return static_cast<Event*>(event)->Unsubscribe(token);
+            };
+        }
+        return anchor;
+    }
+
     template <class MakeNext>
     void replace(MakeNext makeNext) {
         for (;;) {
@@ -176,6 +260,38 @@ private:
     mutable std::atomic<bool> hasRetired{false};
     mutable std::mutex retiredMutex;
     mutable std::vector<const List*> retired;
+    std::mutex anchorMutex;
+    std::shared_ptr<EventDetail::Anchor> anchor;
+};
+
+// An event that everyone may subscribe to, from any thread, and only `Owner` may raise: the
+// events of listeners and managers (ad listeners, the purchase listener, conversions).
+template <class Owner, class... Args>
+class OwnedEvent {
+public:
+    using Handler = typename Event<Args...>::Handler;
+
+    // Adds a handler at the end of the list; a handler subscribed twice runs twice.
+    EventToken Subscribe(Handler handler) { return event.Subscribe(std::move(handler)); }
+    // The same, ended when the returned Subscription is destroyed.
+    Subscription SubscribeScoped(Handler handler) {
+        return event.SubscribeScoped(std::move(handler));
+    }
+    // Removes that one subscription; an unknown token is ignored.
+    bool Unsubscribe(EventToken token) { return event.Unsubscribe(token); }
+    std::size_t Count() const { return event.Count(); }
+    bool Empty() const { return event.Empty(); }
+
+private:
+    friend Owner;
+
+    template <class... CallArgs>
+    void Invoke(CallArgs&&... args) const {
+        event.Invoke(std::forward<CallArgs>(args)...);
+    }
+    std::vector<Handler> Snapshot() const { return event.Snapshot(); }
+
+    Event<Args...> event;
 };
 
 }  // namespace Vantrel::Engine

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string_view>
 
-#include "privacy/EEAStatus.h"
+#include "core/EEAStatus.h"
 #include "privacy/GDPRConsentModule.h"
-#include "privacy/PrivacyStatus.h"
+#include "core/PrivacyStatus.h"
 
 namespace Vantrel {
 

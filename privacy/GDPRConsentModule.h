@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "privacy/EEAStatus.h"
-#include "privacy/PrivacyStatus.h"
+#include "core/EEAStatus.h"
+#include "core/PrivacyStatus.h"
 
 namespace Vantrel {
 

@@ -1,6 +1,6 @@
 #include "tools/AdCategorySource.h"
 
-#include "ads/AdCategoryText.h"
+#include "core/AdCategoryText.h"
 
 namespace Vantrel {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ads/android/MAXAdsInitializerPlugin.h"
-#include "privacy/EEAStatus.h"
+#include "core/EEAStatus.h"
 
 namespace Vantrel {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "privacy/EEAStatus.h"
+#include "core/EEAStatus.h"
 
 namespace Vantrel {
 

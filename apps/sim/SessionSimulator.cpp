@@ -11,7 +11,7 @@
 #include "ads/AdManager.h"
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "core/AppConfig.h"
-#include "core/KitStartup.h"
+#include "core/startup/KitStartup.h"
 #include "core/ManagerBase.h"
 #include "core/ManagersBehaviour.h"
 #include "engine/DataAssets.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdCategory.h"
+#include "core/category/AdCategory.h"
 #include "ads/AdListener.h"
 #include "ads/VideoAdListener.h"
 

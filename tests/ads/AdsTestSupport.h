@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "ads/AdCategory.h"
+#include "core/category/AdCategory.h"
 #include "core/AppConfig.h"
 #include "tests/ads/AppConfigFile.h"
 

@@ -17,7 +17,7 @@
 #include "analytics/FirebaseAnalyticsPlugin_Android.h"
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "analytics/TrackingManager.h"
-#include "core/KitStartup.h"
+#include "core/startup/KitStartup.h"
 #include "engine/SettingsStore.h"
 #include "engine/java/Java.h"
 #include "tests/java/JvmFixture.h"

@@ -14,7 +14,7 @@
 #include "analytics/FirebaseAnalyticsModule.h"
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "analytics/TrackingManager.h"
-#include "core/KitStartup.h"
+#include "core/startup/KitStartup.h"
 #include "core/ManagersBehaviour.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/privacy/ConsentScript.h"

@@ -1,8 +1,8 @@
-#include "core/ApplicationInitializer.h"
+#include "core/startup/ApplicationInitializer.h"
 
 #include <gtest/gtest.h>
 
-#include "core/KitStartup.h"
+#include "core/startup/KitStartup.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

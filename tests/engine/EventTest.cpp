@@ -105,5 +105,94 @@ TEST(Event, ConcurrentSubscribeUnsubscribeAndInvokeLoseNothing) {
     EXPECT_TRUE(event.Empty());
 }
 
+TEST(Subscription, EndsWithItsScopeMovesWithItsOwnerAndResetsOnce) {
+    Event<int> event;
+    std::vector<std::string> heard;
+    Subscription kept;
+    {
+        auto scoped =
+            event.SubscribeScoped([&](int v) { heard.push_back("a" + std::to_string(v)); });
+        Subscription moved = std::move(scoped);
+        EXPECT_FALSE(scoped);
+        EXPECT_TRUE(moved);
+        kept = event.SubscribeScoped([&](int v) { heard.push_back("b" + std::to_string(v)); });
+        event.Invoke(1);
+    }  // `moved` ends here; the moved-from `scoped` had nothing left to remove
+    event.Invoke(2);
+    const auto token = kept.Token();
+    kept.Reset();
+    kept.Reset();
+    event.Invoke(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a1", "b1", "b2"}));
+    EXPECT_TRUE(event.Empty());
+    EXPECT_FALSE(event.Unsubscribe(token));
+
+    // Assigning over a live subscription ends the old one first.
+    Subscription first = event.SubscribeScoped([](int) {});
+    first = event.SubscribeScoped([](int) {});
+    EXPECT_EQ(event.Count(), 1u);
+}
+
+TEST(Subscription, MayOutliveItsEvent) {
+    Subscription survivor;
+    {
+        Event<> event;
+        survivor = event.SubscribeScoped([] {});
+        EXPECT_EQ(event.Count(), 1u);
+    }
+    survivor.Reset();  // the event is gone: nothing to remove, nothing touched (ASan)
+    EXPECT_FALSE(survivor);
+}
+
+TEST(Subscription, EndsSafelyOnOtherThreadsWhileTheEventIsRaised) {
+    Event<> event;
+    std::atomic<int> calls{0};
+    std::atomic<bool> stop{false};
+    std::thread raiser([&] {
+        while (!stop.load())
+            event.Invoke();
+    });
+    std::vector<std::thread> subscribers;
+    for (int t = 0; t < 4; ++t) {
+        subscribers.emplace_back([&] {
+            for (int i = 0; i < 500; ++i)
+                auto s = event.SubscribeScoped([&] { calls.fetch_add(1); });
+        });
+    }
+    for (auto& t : subscribers)
+        t.join();
+    stop = true;
+    raiser.join();
+    EXPECT_TRUE(event.Empty());
+}
+
+struct Raiser;
+template <class E>
+concept OthersCanRaise = requires(const E& e) {
+    e.Invoke(1);
+};
+
+struct Raiser {
+    OwnedEvent<Raiser, int> OnValue;
+    void Raise(int v) const { OnValue.Invoke(v); }
+};
+
+TEST(OwnedEvent, OthersSubscribeOnlyTheOwnerRaises) {
+    static_assert(!OthersCanRaise<OwnedEvent<Raiser, int>>, "only the owner may raise");
+    static_assert(OthersCanRaise<Event<int>>);
+    Raiser raiser;
+    std::vector<int> heard;
+    const auto token = raiser.OnValue.Subscribe([&](int v) { heard.push_back(v); });
+    {
+        auto scoped = raiser.OnValue.SubscribeScoped([&](int v) { heard.push_back(10 * v); });
+        raiser.Raise(1);
+    }
+    raiser.Raise(2);
+    EXPECT_TRUE(raiser.OnValue.Unsubscribe(token));
+    raiser.Raise(3);
+    EXPECT_EQ(heard, (std::vector<int>{1, 10, 2}));
+    EXPECT_TRUE(raiser.OnValue.Empty());
+}
+
 }  // namespace
 }  // namespace Vantrel::Engine

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/IAPProduct.h"
+#include "device/facades/IAPProduct.h"
 
 namespace Vantrel {
 

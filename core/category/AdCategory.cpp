@@ -1,4 +1,4 @@
-#include "ads/AdCategory.h"
+#include "core/category/AdCategory.h"
 
 #include <charconv>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ads/AdCategoryText.h"
+#include "core/AdCategoryText.h"
 
 namespace Vantrel {
 namespace {

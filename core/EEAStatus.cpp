@@ -1,4 +1,4 @@
-#include "privacy/EEAStatus.h"
+#include "core/EEAStatus.h"
 
 namespace Vantrel {
 

@@ -1,4 +1,4 @@
-#include "core/ApplicationInitializer.h"
+#include "core/startup/ApplicationInitializer.h"
 
 #include "ads/AdManager.h"
 #include "ads/MAXAdsModule.h"

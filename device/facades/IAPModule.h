@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "core/ManagerModule.h"
-#include "device/IAPListener.h"
+#include "device/facades/IAPListener.h"
 #include "device/IAPMetadata.h"
-#include "device/IAPProduct.h"
-#include "device/IAPResult.h"
+#include "device/facades/IAPProduct.h"
+#include "device/facades/IAPResult.h"
 
 namespace Vantrel {
 

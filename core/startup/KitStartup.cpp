@@ -1,6 +1,6 @@
-#include "core/KitStartup.h"
+#include "core/startup/KitStartup.h"
 
-#include "core/ApplicationInitializer.h"
+#include "core/startup/ApplicationInitializer.h"
 #include "privacy/GDPRConsentManager.h"
 
 namespace Vantrel {

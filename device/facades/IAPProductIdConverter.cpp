@@ -1,4 +1,4 @@
-#include "device/IAPProductIdConverter.h"
+#include "device/facades/IAPProductIdConverter.h"
 
 #include <mutex>
 #include <stdexcept>

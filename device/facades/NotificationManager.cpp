@@ -1,4 +1,4 @@
-#include "device/NotificationManager.h"
+#include "device/facades/NotificationManager.h"
 
 #include "privacy/GDPRConsentManager.h"
 

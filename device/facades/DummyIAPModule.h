@@ -2,7 +2,7 @@
 // DummyIAPModule: the placeholder purchase back end: never initialised, never calls back,
 // knows no product.
 
-#include "device/IAPModule.h"
+#include "device/facades/IAPModule.h"
 
 namespace Vantrel {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/ManagerBase.h"
-#include "device/IAPModule.h"
+#include "device/facades/IAPModule.h"
 
 namespace Vantrel {
 

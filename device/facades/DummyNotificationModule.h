@@ -1,7 +1,7 @@
 #pragma once
 // DummyNotificationModule: the placeholder notification back end; does nothing.
 
-#include "device/NotificationModule.h"
+#include "device/facades/NotificationModule.h"
 
 namespace Vantrel {
 

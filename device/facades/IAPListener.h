@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "device/IAPProduct.h"
-#include "device/IAPResult.h"
+#include "device/facades/IAPProduct.h"
+#include "device/facades/IAPResult.h"
 #include "engine/Event.h"
 
 namespace Vantrel {
 
 class IAPListener {
 public:
-    Engine::Event<> OnInitialized;
-    Engine::Event<const std::string&> OnFailedToInitialize;
-    Engine::Event<IAPProduct, IAPResult> OnPurchased;
+    Engine::OwnedEvent<IAPListener> OnInitialized;
+    Engine::OwnedEvent<IAPListener, const std::string&> OnFailedToInitialize;
+    Engine::OwnedEvent<IAPListener, IAPProduct, IAPResult> OnPurchased;
 
     void InvokeInitialized() { OnInitialized.Invoke(); }
     void InvokeFailedToInitialize(const std::string& error) { OnFailedToInitialize.Invoke(error); }

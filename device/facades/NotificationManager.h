@@ -3,7 +3,7 @@
 // decision is known, and then hears the decision.
 
 #include "core/ManagerBase.h"
-#include "device/NotificationModule.h"
+#include "device/facades/NotificationModule.h"
 
 namespace Vantrel {
 

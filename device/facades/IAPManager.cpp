@@ -1,4 +1,4 @@
-#include "device/IAPManager.h"
+#include "device/facades/IAPManager.h"
 
 #include <utility>
 

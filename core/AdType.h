@@ -2,6 +2,7 @@
 // AdType: the kinds of ad placement.
 
 #include <cstdint>
+#include <string>
 
 namespace Vantrel {
 
@@ -10,5 +11,8 @@ enum class AdType : std::int32_t {
     Interstitial = 1,      // a full-screen ad the user dismisses
     RewardBasedVideo = 2,  // a full-screen video that can earn a reward
 };
+
+// The AdType member name ("BannerView", "Interstitial", "RewardBasedVideo"), or the number.
+std::string AdTypeName(AdType adType);
 
 }  // namespace Vantrel

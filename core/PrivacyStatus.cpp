@@ -1,4 +1,4 @@
-#include "privacy/PrivacyStatus.h"
+#include "core/PrivacyStatus.h"
 
 namespace Vantrel {
 

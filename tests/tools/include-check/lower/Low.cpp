@@ -1,0 +1,3 @@
+#include "lower/Low.h"
+
+#include "upper/Up.h"

@@ -1,0 +1,2 @@
+#pragma once
+// The lower level: it may include only itself.
