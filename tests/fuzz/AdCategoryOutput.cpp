@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace Vantrel::Fuzz {
 namespace {
@@ -169,21 +170,31 @@ bool SectionLines(const std::vector<std::string_view>& lines, std::size_t from,
     return i < lines.size();
 }
 
-std::optional<std::string> Member(std::string_view line) {
+struct MemberLine {
+    std::string name;
+    std::optional<std::int64_t> value;
+};
+
+std::optional<MemberLine> Member(std::string_view line) {
     if (line.size() < 2 || line.back() != ',')
         return std::nullopt;
     line.remove_suffix(1);
+    MemberLine member;
     if (const std::size_t equals = line.find(" = "); equals != std::string_view::npos) {
         std::string_view value = line.substr(equals + 3);
-        if (!value.empty() && value.front() == '-')
+        const bool negative = !value.empty() && value.front() == '-';
+        if (negative)
             value.remove_prefix(1);
-        if (value.empty() || !std::all_of(value.begin(), value.end(), IsDigit))
+        if (value.empty() || value.size() > 12 || !std::all_of(value.begin(), value.end(), IsDigit))
             return std::nullopt;
+        const std::int64_t number = std::stoll(std::string(value));
+        member.value = negative ? -number : number;
         line = line.substr(0, equals);
     }
     if (!IsIdentifier(line))
         return std::nullopt;
-    return std::string(line);
+    member.name = std::string(line);
+    return member;
 }
 
 std::optional<std::string> NameLiteral(std::string_view line) {
@@ -260,19 +271,25 @@ std::optional<GeneratedSection> ParseSection(std::string_view header, std::strin
         return std::nullopt;
     }
     for (const std::string_view line : memberLines) {
-        std::optional<std::string> member = Member(line);
+        std::optional<MemberLine> member = Member(line);
         if (!member) {
             problem = "not a member line: " + std::string(line);
             return std::nullopt;
         }
-        section.members.push_back(std::move(*member));
+        section.members.push_back(std::move(member->name));
+        section.values.push_back(member->value);
     }
     for (const std::string_view line : nameLines) {
+        if (line == "nullptr,") {
+            section.table.emplace_back();
+            continue;
+        }
         std::optional<std::string> name = NameLiteral(line);
         if (!name) {
             problem = "not a name line: " + std::string(line);
             return std::nullopt;
         }
+        section.table.emplace_back(*name);
         section.names.push_back(std::move(*name));
     }
     return section;

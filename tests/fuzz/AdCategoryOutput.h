@@ -22,13 +22,15 @@ std::array<std::vector<std::string>, 2> AdCategoryLists(std::span<const std::uin
 bool IsUsableMemberName(std::string_view name);
 
 struct GeneratedSection {
-    std::vector<std::string> members;  // the enumeration's members, in order
-    std::vector<std::string> names;    // the name table's strings, in order
+    std::vector<std::string> members;                 // the enumeration's members, in order
+    std::vector<std::optional<std::int64_t>> values;  // each member's stated value, if any
+    std::vector<std::optional<std::string>> table;    // the name table's entries (nullptr: none)
+    std::vector<std::string> names;                   // the table's strings, in order
 };
 
 // The section of `platform` ("VANTREL_PLATFORM_IOS"); nothing, with `problem` saying why,
 // when the header is not in the generator's shape: member lines "Name," or "Name = N,", name
-// lines "\"Name\"," with only \" and \\ escaped.
+// lines "\"Name\"," with only \" and \\ escaped, or "nullptr,".
 std::optional<GeneratedSection> ParseSection(std::string_view header, std::string_view platform,
                                              std::string& problem);
 

@@ -61,6 +61,18 @@ void AdCategoryGenerator(Input input) {
         VANTREL_FUZZ_CHECK(
             kTarget, section->names == expected,
             std::string("the ") + platforms[p] + " name table is not the list's names");
+        // Stated values: each member's value is where the table names it.
+        for (std::size_t m = 0; m < section->members.size(); ++m) {
+            const std::optional<std::int64_t> value = section->values[m];
+            if (!value)
+                continue;
+            VANTREL_FUZZ_CHECK(
+                kTarget,
+                *value >= 0 && static_cast<std::size_t>(*value) < section->table.size() &&
+                    section->table[static_cast<std::size_t>(*value)] == section->members[m],
+                "member " + section->members[m] + " = " + std::to_string(*value) +
+                    " is not named at that position of the table");
+        }
     }
 }
 
