@@ -17,14 +17,14 @@
 
 #include <glm/vec2.hpp>
 
-#include "core/category/AdCategory.h"
 #include "ads/AdListener.h"
 #include "ads/AdModule.h"
-#include "core/AdType.h"
-#include "core/BannerAdPosition.h"
 #include "ads/VideoAdListener.h"
+#include "core/AdType.h"
 #include "core/AdUnitConfig.h"
+#include "core/BannerAdPosition.h"
 #include "core/ManagerBase.h"
+#include "core/category/AdCategory.h"
 #include "engine/Color.h"
 
 namespace Vantrel {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "core/category/AdCategory.h"
 #include "core/AdType.h"
 #include "core/MAXAdsAdUnitConfig.h"
+#include "core/category/AdCategory.h"
 
 namespace Vantrel::MAXAdsAdUnits {
 

@@ -13,13 +13,13 @@
 #include <glm/vec2.hpp>
 #include "engine/Color.h"
 
-#include "core/category/AdCategory.h"
 #include "ads/AdListener.h"
-#include "core/AdType.h"
-#include "core/BannerAdPosition.h"
 #include "ads/VideoAdListener.h"
+#include "core/AdType.h"
 #include "core/AdUnitConfig.h"
+#include "core/BannerAdPosition.h"
 #include "core/MAXAdsAdUnitConfig.h"
+#include "core/category/AdCategory.h"
 
 namespace Vantrel {
 

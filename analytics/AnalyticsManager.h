@@ -22,9 +22,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/AdType.h"
 #include "analytics/AnalyticsModule.h"
 #include "analytics/AnalyticsParameter.h"
+#include "core/AdType.h"
 #include "core/ManagerBase.h"
 #include "device/IAPMetadata.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AdType.h"
 #include "analytics/AnalyticsParameter.h"
+#include "core/AdType.h"
 #include "core/GDPRPrivacyModule.h"
 #include "core/ManagerModule.h"
 #include "device/IAPMetadata.h"

@@ -12,6 +12,11 @@ enum class AdType : std::int32_t {
     RewardBasedVideo = 2,  // a full-screen video that can earn a reward
 };
 
+// The stored forms (configuration assets) accept only these members.
+constexpr bool vantrelIsEnumMember(AdType value) {
+    return value >= AdType::BannerView && value <= AdType::RewardBasedVideo;
+}
+
 // The AdType member name ("BannerView", "Interstitial", "RewardBasedVideo"), or the number.
 std::string AdTypeName(AdType adType);
 

@@ -15,4 +15,9 @@ enum class BannerAdPosition : std::int32_t {
     Center = 6
 };
 
+// The stored forms (configuration assets) accept only these members.
+constexpr bool vantrelIsEnumMember(BannerAdPosition value) {
+    return value >= BannerAdPosition::Top && value <= BannerAdPosition::Center;
+}
+
 }  // namespace Vantrel

@@ -12,4 +12,9 @@ enum class BannerAdSize : std::int32_t {
     Size_SmartBanner = 3,
 };
 
+// The stored forms (configuration assets) accept only these members.
+constexpr bool vantrelIsEnumMember(BannerAdSize value) {
+    return value >= BannerAdSize::Size_Banner && value <= BannerAdSize::Size_SmartBanner;
+}
+
 }  // namespace Vantrel

@@ -9,7 +9,12 @@ namespace Vantrel {
 
 class CallbackObject {
 public:
-    virtual ~CallbackObject() = default;
+    CallbackObject() = default;
+    // A copy is a receiver of its own: not registered until someone registers it.
+    CallbackObject(const CallbackObject&) noexcept {}
+    CallbackObject& operator=(const CallbackObject&) noexcept { return *this; }
+    // Leaves the lifecycle dispatcher: a receiver destroyed while registered is never called.
+    virtual ~CallbackObject();
 
     virtual void OnPause() = 0;
     virtual void OnResume() = 0;

@@ -16,8 +16,9 @@ namespace Vantrel::ListExtensions {
 
 // One element chosen by the engine's shared random generator; a one-element list returns
 // its element without drawing. Throws std::out_of_range("List is Empty") on an empty list.
+// (A list of bool hands out its element by value.)
 template <class T, class A>
-const T& Random(const std::vector<T, A>& list) {
+typename std::vector<T, A>::const_reference Random(const std::vector<T, A>& list) {
     if (list.empty())
         throw std::out_of_range("List is Empty");
     if (list.size() == 1)

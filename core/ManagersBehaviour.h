@@ -30,6 +30,10 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    friend class CallbackObject;
+    // A receiver is being destroyed: it leaves the set, and a pass in progress skips it.
+    static void receiverDestroyed(const CallbackObject* obj);
+
     static void createBehaviorIfNeed();
 };
 

@@ -41,6 +41,60 @@ std::string describe(const Json& value) {
     return "an unusable value";
 }
 
+// The member the parser was reading when it gave up, as JsonPath writes it. Run only after a
+// failure: the parse is made again, following the members as they open and close.
+std::string memberWhereParsingStops(std::string_view text) {
+    struct Level {
+        bool array = false;
+        std::string key;
+        std::size_t index = 0;
+    };
+    std::vector<Level> levels;
+    const auto elementDone = [&levels] {
+        if (!levels.empty() && levels.back().array)
+            ++levels.back().index;
+    };
+    const Json::parser_callback_t follow = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                levels.push_back({});
+                break;
+            case Json::parse_event_t::array_start:
+                levels.push_back({true, {}, 0});
+                break;
+            case Json::parse_event_t::key:
+                if (!levels.empty() && parsed.is_string())
+                    levels.back().key = parsed.get<std::string>();
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!levels.empty())
+                    levels.pop_back();
+                elementDone();
+                break;
+            case Json::parse_event_t::value:
+                elementDone();
+                break;
+        }
+        return true;  // a discarded container would hide its values from this callback
+    };
+    try {
+        const Json ignored = Json::parse(text.begin(), text.end(), follow);
+    } catch (const Json::exception&) {
+    }
+    std::string member;
+    for (const Level& level : levels) {
+        if (level.array) {
+            member += '[' + std::to_string(level.index) + ']';
+        } else if (!level.key.empty()) {
+            if (!member.empty())
+                member += '.';
+            member += level.key;
+        }
+    }
+    return member;
+}
+
 }  // namespace
 
 JsonRecordError::JsonRecordError(std::string member_, std::string problem_, std::string file_)
@@ -80,6 +134,10 @@ Json ParseJson(std::string_view text) {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         throw JsonRecordError({}, std::string("invalid JSON: ") + e.what());
+    } catch (const Json::exception& e) {
+        // Valid syntax the library still cannot hold (a number beyond a double's range).
+        throw JsonRecordError(memberWhereParsingStops(text),
+                              std::string("invalid JSON: ") + e.what());
     }
 }
 

@@ -183,6 +183,16 @@ struct JsonValue<std::string> {
     }
 };
 
+// An enumeration whose members are a closed set says so with a function found by
+// argument-dependent look-up beside it:
+//     constexpr bool vantrelIsEnumMember(AdType value) { ... }
+// Reading such an enumeration refuses a number that is none of its members; an enumeration
+// without one (a placement category, an audio clip number) takes any number of its type.
+template <class T>
+concept ClosedEnum = std::is_enum_v<T> && requires(T value) {
+    { vantrelIsEnumMember(value) } -> std::same_as<bool>;
+};
+
 // Enumerations are stored as their numbers.
 template <class T>
 requires std::is_enum_v<T>
@@ -194,6 +204,10 @@ struct JsonValue<T> {
     static void Read(const Json& in, T& value, const JsonPath& path) {
         Underlying number{};
         JsonValue<Underlying>::Read(in, number, path);
+        if constexpr (ClosedEnum<T>) {
+            if (!vantrelIsEnumMember(static_cast<T>(number)))
+                path.Fail(std::to_string(number) + " is not a value of this enumeration");
+        }
         value = static_cast<T>(number);
     }
 };
@@ -240,13 +254,20 @@ struct JsonValue<T> {
             if (it == in.end())
                 return;
             using Field = std::remove_cvref_t<decltype(field)>;
-            JsonValue<Field>::Read(*it, field, JsonPath(path, name));
+            const JsonPath member(path, name);
+            try {
+                JsonValue<Field>::Read(*it, field, member);
+            } catch (const Json::exception& e) {
+                // Whatever the JSON library itself refuses is still an error of this member.
+                member.Fail(e.what());
+            }
         };
         RecordAccess::Fields<T>(record, visit);
     }
 };
 
-// Parses JSON text; invalid text is a JsonRecordError.
+// Parses JSON text; invalid text (and a number no double can hold, such as 1e400) is a
+// JsonRecordError, naming the member where the reading stopped when it is not a syntax error.
 Json ParseJson(std::string_view text);
 // Compact text; a string that is not valid UTF-8 is a JsonRecordError.
 std::string DumpJson(const Json& json);

@@ -4,19 +4,17 @@
 
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/EngineLog.h"
 
 namespace Vantrel::Engine {
 namespace {
 
-// Why a step failed, in SQLite's words.
-struct SqliteFailure {
-    int code;
-    std::string message;
-};
+using SqliteFailure = SettingsStore::SqliteFailure;
 
 SqliteFailure failureOf(sqlite3* db, int rc) {
     if (!db)
@@ -130,11 +128,19 @@ void SettingsStore::Save() {
         changes = pending;
     }
     if (!changes.empty()) {
+        if (!unavailable.empty()) {
+            throw SettingsStoreError("settings store: cannot save " + changesText(changes.size()) +
+                                     ": " + unavailable);
+        }
         if (!db && !open()) {
             throw SettingsStoreError("settings store: cannot save " + changesText(changes.size()) +
                                      ": the database " + path.string() + " cannot be opened");
         }
-        commit(changes);
+        if (std::optional<SqliteFailure> failure = commit(changes)) {
+            if (!fileAtFault(failure->code))
+                throw commitError(changes.size(), failure->message);
+            startAgainAfterDamage(changes, failure->message);
+        }
         std::lock_guard lock(dataMutex);
         for (auto& [key, change] : changes) {
             if (change.value) {
@@ -153,22 +159,54 @@ void SettingsStore::Save() {
     ++saves;
 }
 
-void SettingsStore::commit(const std::map<std::string, Change, std::less<>>& changes) {
-    auto step = [this, &changes](sqlite3_stmt* statement) {
+SettingsStoreError SettingsStore::commitError(std::size_t count, const std::string& why) const {
+    return SettingsStoreError("settings store: cannot save " + changesText(count) + " to " +
+                              path.string() + ": " + why);
+}
+
+void SettingsStore::startAgainAfterDamage(const std::map<std::string, Change, std::less<>>& changes,
+                                          const std::string& why) {
+    // The damage showed only now, while writing. What was read at open passed the integrity
+    // check: it goes into the fresh file together with the changes, so nothing is lost.
+    std::map<std::string, Change, std::less<>> everything;
+    {
+        std::lock_guard lock(dataMutex);
+        for (const auto& [key, value] : saved)
+            everything.emplace(key, Change{value, 0});
+    }
+    for (const auto& [key, change] : changes)
+        everything.insert_or_assign(key, change);
+    if (!moveAside(why + ", found while saving")) {
+        unavailable = "the damaged database " + path.string() + " cannot be moved aside";
+        throw commitError(changes.size(), why);
+    }
+    const Attempt fresh = tryOpen(false);
+    if (!fresh.opened) {
+        throw commitError(changes.size(), "a fresh database cannot be made (" +
+                                              fresh.failure.message + ") after: " + why);
+    }
+    if (std::optional<SqliteFailure> failure = commit(everything))
+        throw commitError(changes.size(), failure->message);
+}
+
+std::optional<SettingsStore::SqliteFailure> SettingsStore::commit(
+    const std::map<std::string, Change, std::less<>>& changes) {
+    std::optional<SqliteFailure> failed;
+    auto step = [this, &failed](sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE) {
             sqlite3_reset(statement);
-            return;
+            return true;
         }
-        const SqliteFailure why = failureOf(db, rc);
+        failed = failureOf(db, rc);
         for (sqlite3_stmt* s : {begin, upsert, erase, commitStatement})
             sqlite3_reset(s);
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw SettingsStoreError("settings store: cannot save " + changesText(changes.size()) +
-                                 " to " + path.string() + ": " + why.message);
+        return false;
     };
-    step(begin);
+    if (!step(begin))
+        return failed;
     for (const auto& [key, change] : changes) {
         sqlite3_stmt* statement = change.value ? upsert : erase;
         sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -181,65 +219,95 @@ void SettingsStore::commit(const std::map<std::string, Change, std::less<>>& cha
                                   SQLITE_STATIC);
             }
         }
-        step(statement);
+        const bool done = step(statement);
         sqlite3_clear_bindings(statement);
+        if (!done)
+            return failed;
     }
     step(commitStatement);
+    return failed;
 }
 
 bool SettingsStore::open() {
-    int code = SQLITE_OK;
-    std::string failure;
-    if (tryOpen(code, failure))
-        return true;
-    const int primary = code & 0xff;
     std::error_code ignored;
-    if (std::filesystem::exists(path, ignored) &&
-        (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN)) {
-        moveAside(failure);
-        if (tryOpen(code, failure))
+    const bool existing = std::filesystem::exists(path, ignored);
+    Attempt attempt = tryOpen(existing);
+    if (attempt.opened)
+        return true;
+    if (existing && attempt.fileAtFault) {
+        if (!moveAside(attempt.failure.message)) {
+            unavailable = "the unusable database " + path.string() + " cannot be moved aside";
+            return false;
+        }
+        attempt = tryOpen(false);
+        if (attempt.opened)
             return true;
     }
-    EngineLog::Error("settings store: cannot open " + path.string() + " (" + failure +
+    if (existing && !attempt.fileAtFault) {
+        // A sound file the store cannot use right now (permissions, a lock held elsewhere, a
+        // failing disk) is the player's progress: it stays where it is, and nothing read as
+        // empty may be saved over it in this session.
+        unavailable = "the database " + path.string() + " cannot be used (" +
+                      attempt.failure.message + "); it is kept as it is";
+        EngineLog::Error("settings store: " + unavailable +
+                         ". The store starts empty and every save fails");
+        return false;
+    }
+    EngineLog::Error("settings store: cannot open " + path.string() + " (" +
+                     attempt.failure.message +
                      "); changes stay in memory until a Save can open it");
     return false;
 }
 
-bool SettingsStore::tryOpen(int& failureCode, std::string& failureText) {
+bool SettingsStore::fileAtFault(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+SettingsStore::Attempt SettingsStore::tryOpen(bool existing) {
     std::error_code ignored;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ignored);
 
-    SqliteFailure failure{SQLITE_OK, {}};
-    auto fail = [&](SqliteFailure why) {
-        failureCode = why.code;
-        failureText = why.message;
+    Attempt attempt;
+    // `atFault` says whether the failure is the file's own (it is no usable settings
+    // database) rather than the environment's.
+    auto fail = [&](SqliteFailure why, bool atFault) {
+        attempt.failure = std::move(why);
+        attempt.fileAtFault = atFault;
         closeDatabase();
-        return false;
+        return attempt;
     };
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (existing ? 0 : SQLITE_OPEN_CREATE);
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK)
-        return fail(failureOf(db, rc));
+        return fail(failureOf(db, rc), false);
     sqlite3_extended_result_codes(db, 1);
     // Another process (a second instance of the app, a backup tool) may hold the file briefly.
     sqlite3_busy_timeout(db, 5000);
+
+    if (existing) {
+        // Until the file is known to be usable nothing may change it, not even the checkpoint
+        // a closing connection would run.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Problem problem = checkExisting();
+        if (problem.failure)
+            return fail(std::move(*problem.failure), problem.fileAtFault);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+
+    SqliteFailure failure{SQLITE_OK, {}};
     // WAL with synchronous=FULL syncs the log at every commit: a saved value survives a crash
     // of the process and a loss of power.
     // Settings are small: small pages keep the bytes synced per commit low. Applies to a new
     // file only; an existing one keeps its page size.
-    if (!run(db, "PRAGMA page_size=1024", failure))
-        return fail(failure);
-    if (!run(db, "PRAGMA journal_mode=WAL", failure))
-        return fail(failure);
-    if (!run(db, "PRAGMA synchronous=FULL", failure))
-        return fail(failure);
-    if (!run(db,
-             "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
-             "WITHOUT ROWID",
-             failure)) {
-        return fail(failure);
+    for (const char* sql :
+         {"PRAGMA page_size=1024", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+          "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+          "WITHOUT ROWID"}) {
+        if (!run(db, sql, failure))
+            return fail(failure, fileAtFault(failure.code));
     }
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&begin, "BEGIN IMMEDIATE"},
@@ -250,17 +318,21 @@ bool SettingsStore::tryOpen(int& failureCode, std::string& failureText) {
         {&commitStatement, "COMMIT"},
     };
     for (const auto& [statement, sql] : statements) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
-            SQLITE_OK) {
-            return fail(failureOf(db, SQLITE_ERROR));
+        const int prepared =
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (prepared != SQLITE_OK) {
+            const SqliteFailure why = failureOf(db, prepared);
+            return fail(why, fileAtFault(why.code));
         }
     }
 
     std::map<std::string, Value, std::less<>> loaded;
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr) !=
-        SQLITE_OK) {
-        return fail(failureOf(db, SQLITE_ERROR));
+    if (const int prepared =
+            sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr);
+        prepared != SQLITE_OK) {
+        const SqliteFailure why = failureOf(db, prepared);
+        return fail(why, fileAtFault(why.code));
     }
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(select)) == SQLITE_ROW) {
@@ -291,13 +363,105 @@ bool SettingsStore::tryOpen(int& failureCode, std::string& failureText) {
     if (step != SQLITE_DONE) {
         const SqliteFailure why = failureOf(db, step);
         sqlite3_finalize(select);
-        return fail(why);
+        return fail(why, fileAtFault(why.code));
     }
     sqlite3_finalize(select);
 
     std::lock_guard lock(dataMutex);
     saved = std::move(loaded);
-    return true;
+    attempt.opened = true;
+    return attempt;
+}
+
+SettingsStore::Problem SettingsStore::checkExisting() {
+    // Reads only. A failure here that is not the environment's (a lock, the disk, memory)
+    // means the file is no database this store can use.
+    auto classify = [this](int rc) {
+        const SqliteFailure why = failureOf(db, rc);
+        const int primary = why.code & 0xff;
+        const bool environment = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
+                                 primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+                                 primary == SQLITE_NOMEM || primary == SQLITE_PERM ||
+                                 primary == SQLITE_READONLY || primary == SQLITE_FULL ||
+                                 primary == SQLITE_AUTH || primary == SQLITE_INTERRUPT;
+        return Problem{why, !environment};
+    };
+    auto foreign = [](std::string what) {
+        return Problem{SqliteFailure{SQLITE_NOTADB, std::move(what)}, true};
+    };
+
+    // Each query yields rows of text; the callback sees them one at a time.
+    auto query = [this](const char* sql, auto&& row) -> int {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            std::vector<std::string> columns;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                columns.emplace_back(text ? text : "");
+            }
+            row(columns);
+        }
+        sqlite3_finalize(statement);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+
+    bool hasSettings = false;
+    std::vector<std::string> otherTables;
+    if (const int rc = query("SELECT type, name FROM sqlite_schema",
+                             [&](const std::vector<std::string>& row) {
+                                 if (row[0] != "table" || row[1].starts_with("sqlite_"))
+                                     return;
+                                 if (row[1] == "settings") {
+                                     hasSettings = true;
+                                 } else {
+                                     otherTables.push_back(row[1]);
+                                 }
+                             });
+        rc != SQLITE_OK) {
+        return classify(rc);
+    }
+
+    std::vector<std::string> damage;
+    if (const int rc = query("PRAGMA quick_check(5)",
+                             [&](const std::vector<std::string>& row) {
+                                 if (row[0] != "ok")
+                                     damage.push_back(row[0]);
+                             });
+        rc != SQLITE_OK) {
+        return classify(rc);
+    }
+    if (!damage.empty()) {
+        std::string text = "the integrity check fails:";
+        for (const std::string& line : damage)
+            text += " " + line + ";";
+        text.pop_back();
+        return Problem{SqliteFailure{SQLITE_CORRUPT, text}, true};
+    }
+
+    if (!hasSettings) {
+        if (otherTables.empty())
+            return {};  // an empty database: the store makes its table
+        return foreign("the database holds other tables (" + otherTables.front() +
+                       ") and no settings");
+    }
+    // The settings table as this store makes it: "key" the primary key, then "value".
+    std::vector<std::pair<std::string, bool>> columns;  // name, part of the primary key
+    if (const int rc = query("PRAGMA table_info(settings)",
+                             [&](const std::vector<std::string>& row) {
+                                 columns.emplace_back(row[1], row[5] != "0");
+                             });
+        rc != SQLITE_OK) {
+        return classify(rc);
+    }
+    const bool ours = columns.size() == 2 &&
+                      columns[0] == std::pair<std::string, bool>{"key", true} &&
+                      columns[1] == std::pair<std::string, bool>{"value", false};
+    if (!ours)
+        return foreign("the settings table has another layout");
+    return {};
 }
 
 void SettingsStore::closeDatabase() {
@@ -310,7 +474,7 @@ void SettingsStore::closeDatabase() {
     db = nullptr;
 }
 
-void SettingsStore::moveAside(const std::string& reason) {
+bool SettingsStore::moveAside(const std::string& reason) {
     closeDatabase();
     const std::filesystem::path base = withSuffix(path, ".unreadable-" + timeStamp());
     std::filesystem::path aside = base;
@@ -322,9 +486,9 @@ void SettingsStore::moveAside(const std::string& reason) {
     }
     std::filesystem::rename(path, aside, error);
     if (error) {
-        EngineLog::Error("settings store: " + path.string() + " cannot be read (" + reason +
+        EngineLog::Error("settings store: " + path.string() + " cannot be used (" + reason +
                          ") and cannot be moved aside (" + error.message() + ")");
-        return;
+        return false;
     }
     // The journal files belong to the old database: they go with it.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -332,8 +496,9 @@ void SettingsStore::moveAside(const std::string& reason) {
         if (std::filesystem::exists(companion, error))
             std::filesystem::rename(companion, withSuffix(aside, suffix), error);
     }
-    EngineLog::Error("settings store: " + path.string() + " cannot be read (" + reason +
-                     "); moved it aside to " + aside.string() + " and started an empty store");
+    EngineLog::Error("settings store: " + path.string() + " cannot be used (" + reason +
+                     "); moved it aside to " + aside.string() + " and started a fresh store");
+    return true;
 }
 
 }  // namespace Vantrel::Engine

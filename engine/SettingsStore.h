@@ -33,9 +33,13 @@ public:
     static constexpr const char* kFileName = "settings.sqlite";
 
     // Opens the database at `databaseFile`, creating it (and its folder) when there is none.
-    // A file that cannot be opened or is not a database is moved aside, renamed with a
-    // ".unreadable-<time>" suffix and never deleted; the engine log says so and the store
-    // starts empty.
+    // Nothing changes an existing file before it is known to be usable. A file that is not a
+    // database, fails the integrity check or holds another layout is moved aside, renamed
+    // with a ".unreadable-<time>" suffix and never deleted; the engine log says so and a
+    // fresh store starts. Damage that shows only at a commit does the same, and the fresh
+    // file gets what was read at open together with the changes. A sound database that
+    // cannot be opened now (permissions, a lock, the disk) is kept as it is: the engine log
+    // says why, the store starts empty and every Save with changes fails for its lifetime.
     explicit SettingsStore(std::filesystem::path databaseFile);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -61,6 +65,12 @@ public:
     // Save calls that completed (with or without anything to commit).
     std::uint64_t SaveCount() const;
 
+    // Why a step failed, in SQLite's words.
+    struct SqliteFailure {
+        int code = 0;
+        std::string message;
+    };
+
 private:
     using Value = std::variant<std::int32_t, std::string>;
     struct Change {
@@ -71,11 +81,26 @@ private:
     const Value* find(std::string_view key) const;
     void put(std::string_view key, std::optional<Value> value);
 
+    struct Attempt {
+        bool opened = false;
+        bool fileAtFault = false;  // the file is no usable settings database
+        SqliteFailure failure;
+    };
+    struct Problem {
+        std::optional<SqliteFailure> failure;
+        bool fileAtFault = false;
+    };
+
     bool open();
-    bool tryOpen(int& failureCode, std::string& failure);
+    Attempt tryOpen(bool existing);
+    Problem checkExisting();
+    static bool fileAtFault(int code);
     void closeDatabase();
-    void moveAside(const std::string& reason);
-    void commit(const std::map<std::string, Change, std::less<>>& changes);
+    bool moveAside(const std::string& reason);
+    std::optional<SqliteFailure> commit(const std::map<std::string, Change, std::less<>>& changes);
+    void startAgainAfterDamage(const std::map<std::string, Change, std::less<>>& changes,
+                               const std::string& why);
+    SettingsStoreError commitError(std::size_t count, const std::string& why) const;
 
     std::filesystem::path path;
 
@@ -89,6 +114,8 @@ private:
     // Guards the connection; one Save at a time.
     std::mutex databaseMutex;
     sqlite3* db = nullptr;
+    // Set when the existing file must be kept and cannot be used: why every Save fails.
+    std::string unavailable;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;

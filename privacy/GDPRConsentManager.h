@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "core/EEAStatus.h"
-#include "privacy/GDPRConsentModule.h"
 #include "core/PrivacyStatus.h"
+#include "privacy/GDPRConsentModule.h"
 
 namespace Vantrel {
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/JsonRecord.h"
 #include "engine/SettingsStore.h"
@@ -44,8 +45,10 @@ public:
         _hasChange().store(true);
         return written;
     }
+    // (A pointer, const or not, takes the overload above.)
     template <class T>
-    static bool SetData(std::string_view key, const T& data) noexcept {
+    requires(!std::is_pointer_v<T>) static bool SetData(std::string_view key,
+                                                        const T& data) noexcept {
         return SetData(key, &data);
     }
     template <class T>

@@ -30,6 +30,13 @@ SharedRepository& shared() {
     return *slot;
 }
 
+// Counts the Delete calls of the process: a repository made before the latest one has been
+// deleted and no longer speaks for the stored record.
+std::uint64_t& deletions() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 const std::shared_ptr<StageProgressInfoRepository>* current() {
     const SharedRepository& slot = shared();
     const Engine::Runtime* runtime = Engine::Runtime::Current();
@@ -50,6 +57,8 @@ std::int32_t countWhere(std::span<const StageProgressInfo> infos, Match match) {
 }
 
 }  // namespace
+
+StageProgressInfoRepository::StageProgressInfoRepository() : generation(deletions()) {}
 
 std::shared_ptr<StageProgressInfoRepository> StageProgressInfoRepository::GetOrCreate() {
     if (const auto* loaded = current())
@@ -93,13 +102,23 @@ void StageProgressInfoRepository::Add(const StageProgressInfo& stageProgressInfo
 void StageProgressInfoRepository::Save() {
     if (!_dirty)
         return;
-    // The shared repository is written, which in normal use is this one; after Delete there is
-    // none and the stored text becomes empty.
-    const auto* sharedRepository = current();
-    const StageProgressInfoRepository* written =
-        sharedRepository ? sharedRepository->get() : nullptr;
-    PlayerPrefsSerializer::SetData(SaveKey, written);
+    // A repository writes its own records, also when it is held across a new runtime (whose
+    // shared slot is empty until someone asks for it). Only one made before a Delete writes
+    // the shared repository instead: none after the Delete, so the record stays empty.
+    const StageProgressInfoRepository* written = this;
+    if (generation != deletions()) {
+        const auto* sharedRepository = current();
+        written = sharedRepository ? sharedRepository->get() : nullptr;
+    }
+    const bool stored = PlayerPrefsSerializer::SetData(SaveKey, written);
     PlayerPrefsSerializer::Save();
+    if (!stored) {
+        // Still dirty: the next Save tries again.
+        Engine::EngineLog::Error(std::string("StageProgressInfoRepository: the progress could not "
+                                             "be written under \"") +
+                                 std::string(SaveKey) + "\"; the next save tries again");
+        return;
+    }
     _dirty = false;
 }
 
@@ -113,6 +132,7 @@ void StageProgressInfoRepository::Reset() {
 
 void StageProgressInfoRepository::Delete() {
     Engine::Runtime::Require().Store().DeleteKey(SaveKey);
+    ++deletions();
     // Kept until this call returns: the slot may hold the last reference to this object.
     const SharedRepository forgotten = std::exchange(shared(), {});
 }

@@ -50,10 +50,12 @@ public:
     std::string StoredText() const;
 
 private:
-    StageProgressInfoRepository() = default;
+    StageProgressInfoRepository();
 
     std::vector<StageProgressInfo> _stageProgressInfos;
     bool _dirty = false;  // not stored
+    // The Delete count of the process when this repository was made (not stored).
+    std::uint64_t generation = 0;
     // The text of the first writtenCount records, comma separated (not stored).
     mutable std::string writtenRecords;
     mutable std::size_t writtenCount = 0;

@@ -1,6 +1,10 @@
 #include "stages/StageService.h"
 
+#include <algorithm>
+#include <span>
 #include <stdexcept>
+
+#include "engine/EngineLog.h"
 
 namespace Vantrel {
 
@@ -9,10 +13,31 @@ const StageInfo* StageService::RestoreStageInfo() {
     if (const std::optional<IndexInfo> furthest = progress().MaxIndexOfWorld()) {
         if (const StageInfo* next = stages.Next(*furthest))
             return next;
+        if (!stages[*furthest]) {
+            // Not a stage of this catalogue at all (a stray record, or a catalogue an update
+            // made shorter): that is no reason to wipe what the player has cleared.
+            Engine::EngineLog::Warning("StageService: the furthest cleared stage (" +
+                                       furthest->ToString() +
+                                       ") is not in the stage catalogue; play resumes at the "
+                                       "first stage not cleared and the progress is kept");
+            return firstNotCleared();
+        }
         // The furthest cleared stage is the last one: play starts over.
         progress().Reset();
     }
     return stages[IndexInfo::Zero];
+}
+
+const StageInfo* StageService::firstNotCleared() const {
+    const StageInfoRepository& stages = catalogue();
+    const std::span<const StageProgressInfo> cleared = progress().StageProgressInfos();
+    for (const StageInfo& stage : stages.StageInfos()) {
+        if (std::find(cleared.begin(), cleared.end(), StageProgressInfo(stage.Index())) ==
+            cleared.end()) {
+            return &stage;
+        }
+    }
+    return stages[IndexInfo::Zero];  // every stage cleared: from the first again
 }
 
 const StageInfo* StageService::NextStageInfo(const StageInfo& stageInfo) {

@@ -17,7 +17,9 @@ public:
     StageService() = default;
 
     // The stage after the furthest cleared one, or the first stage. nullptr when the
-    // catalogue has no stage at IndexInfo::Zero to fall back to.
+    // catalogue has no stage at IndexInfo::Zero to fall back to. A furthest cleared stage that
+    // the catalogue does not hold wipes nothing: play resumes at the first catalogue stage not
+    // cleared (a warning goes to the engine log).
     const StageInfo* RestoreStageInfo();
     // The stage after `stageInfo`; after the last one the progress is wiped and the first
     // stage comes back (nullptr when there is none).
@@ -28,6 +30,7 @@ public:
 private:
     const StageInfoRepository& catalogue() const;
     StageProgressInfoRepository& progress() const;
+    const StageInfo* firstNotCleared() const;
 
     // Filled from outside (Engine::InjectionContainer::InjectInto).
     std::shared_ptr<const StageInfoRepository> _stageInfoRepository;

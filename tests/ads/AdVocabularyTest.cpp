@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/category/AdCategory.h"
 #include "ads/AdListener.h"
 #include "ads/VideoAdListener.h"
+#include "core/category/AdCategory.h"
 
 namespace Vantrel {
 namespace {

@@ -14,8 +14,8 @@
 #include "analytics/FirebaseAnalyticsModule.h"
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "analytics/TrackingManager.h"
-#include "core/startup/KitStartup.h"
 #include "core/ManagersBehaviour.h"
+#include "core/startup/KitStartup.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/privacy/ConsentScript.h"
 

@@ -87,15 +87,40 @@ TEST_F(ConfigAssetsTest, InstanceLoadsOnceAndAgainAfterAnUnload) {
 }
 
 TEST_F(ConfigAssetsTest, AWronglyTypedMemberNamesTheFileAndTheMember) {
-    WriteAsset("AppConfig",
-               R"({"MAXAds":{"Android":{"AdUnitList":[{"Category":"0"},{"AutoLoad":"yes"}]}}})");
-    try {
-        AppConfig::Instance();
-        FAIL() << "no error";
-    } catch (const Engine::JsonRecordError& e) {
-        EXPECT_EQ(e.Member(), "MAXAds.Android.AdUnitList[1].AutoLoad");
-        EXPECT_NE(std::string(e.what()).find("AppConfig.json"), std::string::npos) << e.what();
+    struct Case {
+        const char* text;
+        const char* member;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"MAXAds":{"Android":{"AdUnitList":[{"Category":"0"},{"AutoLoad":"yes"}]}}})",
+         "MAXAds.Android.AdUnitList[1].AutoLoad", "expected a boolean"},
+        // A placement whose kind is none of the ad kinds would vanish without a word.
+        {R"({"MAXAds":{"Android":{"AdUnitList":[{"Category":"0"},{"AdType":9}]}}})",
+         "MAXAds.Android.AdUnitList[1].AdType", "9 is not a value of this enumeration"},
+        {R"({"MAXAds":{"Android":{"AdUnitList":[{"AdSize":-1}]}}})",
+         "MAXAds.Android.AdUnitList[0].AdSize", "-1 is not a value of this enumeration"},
+        // A number no double can hold fails in the parser, yet still names its member.
+        {R"({"AdManager":{"InterstitialAdIntervalTimeSec":1e400}})",
+         "AdManager.InterstitialAdIntervalTimeSec", "number overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteAsset("AppConfig", c.text);
+        Rt().Assets().UnloadAll();
+        try {
+            AppConfig::Instance();
+            ADD_FAILURE() << "no error";
+        } catch (const Engine::JsonRecordError& e) {
+            EXPECT_EQ(e.Member(), c.member);
+            EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("AppConfig.json"), std::string::npos) << e.what();
+        }
     }
+    // Every member of the three enumerations is accepted.
+    WriteAsset("AppConfig",
+               R"({"MAXAds":{"Android":{"AdUnitList":[{"AdType":2,"AdSize":3},{"AdType":0}]}}})");
+    EXPECT_NE(AppConfig::Instance(), nullptr);
 }
 
 // The assets the repository ships load cleanly and say what the kit expects of them.

@@ -61,6 +61,28 @@ TEST(ListExtensions, RemoveAfterAtTable) {
     }
 }
 
+// A list of bool has no element to refer to: the pick comes back by value.
+TEST(ListExtensions, RandomOnAListOfBool) {
+    const std::vector<bool> one{true};
+    const bool only = ListExtensions::Random(one);
+    EXPECT_TRUE(only);
+    const std::vector<bool> mixed{false, true, false, true};
+    int trues = 0;
+    for (int i = 0; i < 200; ++i)
+        trues += ListExtensions::Random(mixed) ? 1 : 0;
+    EXPECT_GT(trues, 0);
+    EXPECT_LT(trues, 200);
+    EXPECT_FALSE(ListExtensions::RandomOrDefault(std::vector<bool>{}));
+}
+
+// A null C string is empty text, in a joined list as in a log argument.
+TEST(ListExtensions, ANullCStringJoinsAsEmptyText) {
+    const char* none = nullptr;
+    char* noneMutable = nullptr;
+    EXPECT_EQ(ListExtensions::JoinToString(std::vector<const char*>{"a", none, "b"}), "a, , b, ");
+    EXPECT_EQ(ListExtensions::JoinToString(std::vector<char*>{noneMutable}), ", ");
+}
+
 TEST(ListExtensions, RemoveLastCloneAndJoin) {
     std::vector<int> list{1, 2, 3};
     EXPECT_EQ(ListExtensions::JoinToString(list), "1, 2, 3, ");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,60 @@ TEST_F(ManagersBehaviourTest, ChangesMadeDuringAPassShowFromTheNextEvent) {
     a.onPause = nullptr;
     Rt().Pause();
     EXPECT_EQ(journal, (std::vector<std::string>{"A.OnPause", "C.OnPause"}));
+}
+
+// The whole order of one event: every receiver logged first, then every one called.
+TEST_F(ManagersBehaviourTest, APauseLogsAllReceiversBeforeCallingAny) {
+    ManagersBehaviour::RegisterCallbackObject(&b);
+    ManagersBehaviour::RegisterCallbackObject(&a);
+    const Engine::EventToken sink =
+        Engine::EngineLog::AddSink([this](Engine::LogLevel level, std::string_view text) {
+            if (level == LogLevel::Info)
+                journal.push_back("log " + std::string(text));
+        });
+    Rt().Pause();
+    Rt().Resume();
+    Engine::EngineLog::RemoveSink(sink);
+    EXPECT_EQ(journal, (std::vector<std::string>{"log B", "log A", "B.OnPause", "A.OnPause",
+                                                 "log B", "log A", "B.OnResume", "A.OnResume"}));
+}
+
+TEST_F(ManagersBehaviourTest, ADestroyedReceiverLeavesTheDispatcher) {
+    auto gone = std::make_unique<Probe>("Gone", journal);
+    ManagersBehaviour::RegisterCallbackObject(&a);
+    ManagersBehaviour::RegisterCallbackObject(gone.get());
+    ManagersBehaviour::RegisterCallbackObject(&b);
+    gone.reset();
+    EXPECT_EQ(ManagersBehaviour::Receivers(), (std::vector<CallbackObject*>{&a, &b}));
+    Rt().Pause();
+    Rt().Quit();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A.OnPause", "B.OnPause", "A.OnQuit", "B.OnQuit"}));
+}
+
+// Inside one pass: a receiver destroyed by an earlier one is skipped (it no longer exists),
+// while one that was merely unregistered still hears this event.
+TEST_F(ManagersBehaviourTest, APassSkipsAReceiverDestroyedDuringItButNotAnUnregisteredOne) {
+    auto doomed = std::make_unique<Probe>("Doomed", journal);
+    ManagersBehaviour::RegisterCallbackObject(&a);
+    ManagersBehaviour::RegisterCallbackObject(doomed.get());
+    ManagersBehaviour::RegisterCallbackObject(&b);
+    a.onPause = [&] {
+        doomed.reset();
+        ManagersBehaviour::UnRegisterCallbackObject(&b);
+    };
+    Rt().Pause();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.OnPause", "B.OnPause"}));
+    EXPECT_EQ(ManagersBehaviour::Receivers(), (std::vector<CallbackObject*>{&a}));
+
+    // An object made later (quite possibly at the same address) is a new receiver: the
+    // note of the destroyed one ended with the pass.
+    journal.clear();
+    a.onPause = nullptr;
+    auto later = std::make_unique<Probe>("Later", journal);
+    ManagersBehaviour::RegisterCallbackObject(later.get());
+    Rt().Pause();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.OnPause", "Later.OnPause"}));
 }
 
 TEST_F(ManagersBehaviourTest, AFailingReceiverEndsThePassAndTheNextEventStartsAFreshOne) {

@@ -75,6 +75,16 @@ TEST_F(DataAssetsTest, AWrongMemberNamesTheFileAndTheMember) {
     EXPECT_FALSE(assets.IsLoaded("Palette"));
     Write("Broken.json", R"({"name":)");
     EXPECT_THROW(assets.Load<Palette>("Broken"), JsonRecordError);
+
+    // A number beyond a double is refused by the parser: still the file and the member.
+    Write("Huge.json", R"({"name":"x","colours":[1,1e400]})");
+    try {
+        assets.Load<Palette>("Huge");
+        FAIL() << "no error";
+    } catch (const JsonRecordError& e) {
+        EXPECT_EQ(e.Member(), "colours[1]");
+        EXPECT_EQ(e.File(), (dir.Path() / "Huge.json").string());
+    }
 }
 
 TEST_F(DataAssetsTest, NamesStayBelowTheRoot) {

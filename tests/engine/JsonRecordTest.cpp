@@ -12,6 +12,16 @@ namespace Vantrel::Engine {
 namespace {
 
 enum class Colour : std::int32_t { Red = 0, Green = 1, Blue = 2 };
+constexpr bool vantrelIsEnumMember(Colour c) {
+    return c >= Colour::Red && c <= Colour::Blue;
+}
+// Any number of its type is a value of an open enumeration.
+enum class Slot : std::int32_t {};
+
+struct Slots {
+    Slot slot{};
+    VANTREL_RECORD(Slots, slot);
+};
 
 struct Point {
     int x = 1;
@@ -114,6 +124,12 @@ TEST(JsonRecordTest, AWrongMemberIsAnErrorThatNamesIt) {
         {R"({"points":[{"x":1},{"y":null}]})", "points[1].y", "expected an integer, found null"},
         {R"({"tags":"one"})", "tags", "expected an array, found a string"},
         {R"({"scale":1e300})", "", ""},  // fits a double: accepted
+        {R"({"scale":1e400})", "scale", "number overflow"},
+        {R"({"points":[{"x":1},{"y":-1e400}]})", "points[1].y", "number overflow"},
+        {R"({"tags":["a"],"points":[[],{},{"x":2e999}]})", "points[2].x", "number overflow"},
+        {R"({"colour":9})", "colour", "9 is not a value of this enumeration"},
+        {R"({"colour":-1})", "colour", "-1 is not a value of this enumeration"},
+        {R"({"colour":2})", "", ""},
         {R"([])", "", "expected an object, found an array"},
     };
     for (const Case& c : cases) {
@@ -134,6 +150,11 @@ TEST(JsonRecordTest, AWrongMemberIsAnErrorThatNamesIt) {
             }
         }
     }
+}
+
+TEST(JsonRecordTest, AnOpenEnumerationTakesAnyNumber) {
+    EXPECT_EQ(FromJson<Slots>(R"({"slot":-7})").slot, static_cast<Slot>(-7));
+    EXPECT_THROW(FromJson<Slots>(R"({"slot":4294967296})"), JsonRecordError);
 }
 
 TEST(JsonRecordTest, InvalidTextIsAnError) {

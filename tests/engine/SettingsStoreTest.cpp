@@ -181,12 +181,91 @@ void writeAll(const std::filesystem::path& file, const std::string& bytes) {
     out << bytes;
 }
 
+// A database made by another program (rollback journal, default page size), from `sql`.
+void makeDatabase(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+}
+
+// A store file of 400 settings, closed cleanly.
+void fillStore(const std::filesystem::path& file) {
+    SettingsStore store(file);
+    for (int i = 0; i < 400; ++i)
+        store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+    store.Save();
+}
+
+void setHeaderWord(const std::filesystem::path& file, std::size_t offset, std::uint32_t value) {
+    std::string bytes = readAll(file);
+    ASSERT_GT(bytes.size(), offset + 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>((value >> (8 * (3 - i))) & 0xff);
+    writeAll(file, bytes);
+}
+
+std::vector<std::filesystem::path> filesMovedAside(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(std::string(SettingsStore::kFileName) + ".unreadable-") &&
+            !name.ends_with("-wal") && !name.ends_with("-shm")) {
+            aside.push_back(entry.path());
+        }
+    }
+    return aside;
+}
+
 TEST_F(SettingsStoreTest, UnreadableDatabaseIsMovedAsideAndAFreshStoreStarts) {
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path&)> damage;
     };
+    const std::string rows = [] {
+        std::string sql = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
+        for (int i = 0; i < 400; ++i) {
+            sql += "INSERT INTO settings VALUES ('key" + std::to_string(i) + "', '" +
+                   std::string(200, 'v') + "');";
+        }
+        return sql;
+    }();
     const std::vector<Case> cases = {
+        // The damage must be found before the store turns on its journal, which would
+        // rewrite the header of the file that is then moved aside.
+        {"a rollback-journal database with a damaged page",
+         [&](const std::filesystem::path& file) {
+             makeDatabase(file, rows);
+             std::string bytes = readAll(file);
+             ASSERT_GT(bytes.size(), 4 * 4096u);
+             for (std::size_t i = 2 * 4096; i < 4 * 4096; ++i)
+                 bytes[i] = static_cast<char>(0x5A);
+             writeAll(file, bytes);
+         }},
+        // Every row reads back, but the file is not sound: the integrity check finds it.
+        {"damage that reads cleanly",
+         [](const std::filesystem::path& file) {
+             fillStore(file);
+             setHeaderWord(file, 36, 5);  // the count of free pages
+         }},
+        {"an unsupported file format",
+         [](const std::filesystem::path& file) {
+             fillStore(file);
+             setHeaderWord(file, 44, 9);  // the schema format number
+         }},
+        {"a settings table of another layout",
+         [](const std::filesystem::path& file) {
+             makeDatabase(file,
+                          "CREATE TABLE settings (name TEXT, data BLOB);"
+                          "INSERT INTO settings VALUES ('key1', x'00');");
+         }},
+        {"another program's tables",
+         [](const std::filesystem::path& file) {
+             makeDatabase(file, "CREATE TABLE scores (player TEXT, points INT);");
+         }},
         {"not a database",
          [](const std::filesystem::path& file) {
              writeAll(file, "settings? no: just some text\n" + std::string(5000, '#'));
@@ -224,17 +303,70 @@ TEST_F(SettingsStoreTest, UnreadableDatabaseIsMovedAsideAndAFreshStoreStarts) {
         SettingsStore reopened(file);
         EXPECT_EQ(reopened.GetInt("fresh"), 7);
 
-        std::vector<std::filesystem::path> aside;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with(std::string(SettingsStore::kFileName) + ".unreadable-") &&
-                !name.ends_with("-wal") && !name.ends_with("-shm")) {
-                aside.push_back(entry.path());
-            }
-        }
+        const std::vector<std::filesystem::path> aside = filesMovedAside(folder.Path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readAll(aside.front()), damaged) << "the unreadable file was changed";
     }
+}
+
+// Damage that shows only when the store writes: the file is moved aside like one found at
+// open, and the fresh file holds what was read at open together with the new changes.
+TEST_F(SettingsStoreTest, DamageFoundWhileSavingStartsAFreshFileWithNothingLost) {
+    fillStore(File());
+    auto store = Open();
+    ASSERT_EQ(store->GetString("key7"), std::string(200, 'v'));
+    {
+        // Another program writes and checkpoints, so the store reads the file again at its
+        // next commit; then the table's pages are damaged.
+        SqliteConnection other(File());
+        other.Exec("PRAGMA user_version = 3");
+        other.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    std::string bytes = readAll(File());
+    ASSERT_GT(bytes.size(), 40 * 1024u);
+    for (std::size_t i = 1024; i < 40 * 1024; ++i)
+        bytes[i] = static_cast<char>(0xA5);
+    writeAll(File(), bytes);
+
+    store->SetInt("new", 1);
+    store->DeleteKey("key3");
+    store->Save();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "found while saving")) << "no error logged";
+    EXPECT_EQ(filesMovedAside(dir.Path()).size(), 1u);
+    EXPECT_EQ(store->PendingChanges(), 0u);
+
+    store = Open();
+    EXPECT_EQ(store->GetInt("new"), 1);
+    EXPECT_EQ(store->GetString("key399"), std::string(200, 'v'));
+    EXPECT_FALSE(store->HasKey("key3"));
+    EXPECT_EQ(SqliteConnection(File()).Rows().size(), 400u);
+}
+
+// A sound database the store cannot open now is the player's progress: it is kept, and
+// nothing read as empty meanwhile may be saved over it.
+TEST_F(SettingsStoreTest, ASoundDatabaseThatCannotBeOpenedIsKept) {
+    fillStore(File());
+    const std::string before = readAll(File());
+    // The file is in WAL mode: a folder where its log belongs makes it impossible to open.
+    const std::filesystem::path blocker = File().string() + "-wal";
+    ASSERT_FALSE(std::filesystem::exists(blocker));
+    std::filesystem::create_directory(blocker);
+
+    log.Clear();
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("key1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "it is kept as it is")) << "no error logged";
+    EXPECT_TRUE(filesMovedAside(dir.Path()).empty());
+
+    std::filesystem::remove(blocker);  // the way is clear again, yet the store read nothing
+    store->SetString("key1", "from zero");
+    EXPECT_THROW(store->Save(), SettingsStoreError);
+    EXPECT_EQ(store->PendingChanges(), 1u);
+    store.reset();
+
+    EXPECT_EQ(readAll(File()), before);
+    store = Open();
+    EXPECT_EQ(store->GetString("key1"), std::string(200, 'v'));
 }
 
 TEST_F(SettingsStoreTest, ConcurrentWritersWhileTheMainThreadSaves) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Runtime.h"
@@ -65,6 +68,47 @@ TEST_F(PlayerPrefsSerializerTest, WritesCompactJsonAndReadsItBack) {
 
     Store().SetString("broken", R"({"_cleared":[{"_stage":"four"}]})");
     EXPECT_THROW(PlayerPrefsSerializer::GetData<Progress>("broken"), Engine::JsonRecordError);
+}
+
+TEST_F(PlayerPrefsSerializerTest, TakesARecordByReferenceAndByAnyPointer) {
+    Progress progress;
+    progress._note = "mutable";
+    Progress* mutablePointer = &progress;
+    const Progress* constPointer = &progress;
+    const auto shared = std::make_shared<Progress>(progress);
+    EXPECT_TRUE(PlayerPrefsSerializer::SetData("by pointer", mutablePointer));
+    EXPECT_TRUE(PlayerPrefsSerializer::SetData("by const pointer", constPointer));
+    EXPECT_TRUE(PlayerPrefsSerializer::SetData("by reference", progress));
+    EXPECT_TRUE(PlayerPrefsSerializer::SetData("shared", shared));
+    for (const char* key : {"by pointer", "by const pointer", "by reference", "shared"})
+        EXPECT_EQ(Store().GetString(key), R"({"_cleared":[],"_note":"mutable"})") << key;
+}
+
+// The flag is cleared before the flush: a write from another thread that lands while the store
+// commits is flushed by the next Save (clearing the flag after the flush would forget it).
+TEST_F(PlayerPrefsSerializerTest, AWriteDuringAFlushIsFlushedByTheNextSave) {
+    Progress first;
+    first._note = "first";
+    ASSERT_TRUE(PlayerPrefsSerializer::SetData("first", first));
+    // Another program holds the write lock, so the flush waits inside its commit.
+    Testing::SqliteConnection other(Store().Path());
+    other.Exec("BEGIN IMMEDIATE");
+    std::thread flusher([] { PlayerPrefsSerializer::Save(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Progress second;
+    second._note = "second";
+    ASSERT_TRUE(PlayerPrefsSerializer::SetData("second", second));
+    other.Exec("COMMIT");
+    flusher.join();
+    EXPECT_EQ(Store().PendingChanges(), 1u) << "the late write is not in the first commit";
+
+    PlayerPrefsSerializer::Save();
+    MakeRuntime(DefaultOptions());  // no Quit: only what was flushed is there
+    for (const char* key : {"first", "second"}) {
+        const auto read = PlayerPrefsSerializer::GetData<Progress>(key);
+        ASSERT_NE(read, nullptr) << key;
+        EXPECT_EQ(read->_note, key);
+    }
 }
 
 TEST_F(PlayerPrefsSerializerTest, SaveFlushesOnlyAfterAWrite) {

@@ -208,6 +208,7 @@ TEST_F(StageProgressInfoRepositoryTest, UnreadableRecordIsKeptAsideAndPlayStarts
         R"({"_stageProgressInfos":5})",
         R"({"_stageProgressInfos":[{"_indexInfo":{"_world":"one"}}]})",
         R"({"_stageProgressInfos":[{"_indexInfo":{"_stage":4294967296}}]})",
+        R"({"_stageProgressInfos":[{"_indexInfo":{"_stage":1e400}}]})",  // beyond a double
     };
     for (const std::string& text : unreadable) {
         SCOPED_TRACE(text);

@@ -71,7 +71,18 @@ TEST_F(StageServiceTest, RestoreStageInfoResumesAfterTheFurthestClearedStage) {
         {"cleared out of order", {At(0, 0, 2), At(0, 0, 0)}, At(0, 0, 3), false},
         {"stage 0 never recorded", {At(0, 0, 1)}, At(0, 0, 2), false},
         {"last stage cleared", {At(0, 0, 0), At(0, 0, 4)}, At(0, 0, 0), true},
-        {"furthest is past the catalogue", {At(0, 0, 9)}, At(0, 0, 0), true},
+        // A furthest stage the catalogue does not hold is no reason to wipe the progress:
+        // play resumes at the first catalogue stage not cleared.
+        {"furthest is past the catalogue", {At(0, 0, 9)}, At(0, 0, 0), false},
+        {"a stray record beyond cleared stages",
+         {At(0, 0, 0), At(0, 0, 1), At(0, 0, 7)},
+         At(0, 0, 2),
+         false},
+        {"gaps before a stray record", {At(0, 0, 0), At(0, 0, 2), At(0, 0, 7)}, At(0, 0, 1), false},
+        {"every stage and a stray one cleared",
+         {At(0, 0, 0), At(0, 0, 1), At(0, 0, 2), At(0, 0, 3), At(0, 0, 4), At(0, 0, 6)},
+         At(0, 0, 0),
+         false},
         // The furthest is (1,0,0); its follower by stage number is (0,0,1).
         {"another world", {At(0, 0, 3), At(1, 0, 0)}, At(0, 0, 1), false},
     };
@@ -150,6 +161,33 @@ TEST_F(StageServiceTest, SaveProgressWritesANewClearAtOnceAndOnlyOnce) {
     const std::uint64_t flushes = Store().SaveCount();
     service.SaveProgress(*stages[At(0, 0, 0)]);
     EXPECT_EQ(Store().SaveCount(), flushes);
+}
+
+TEST_F(StageServiceTest, AStrayFurthestStageIsReportedAndKept) {
+    StoreCleared({At(0, 0, 0), At(0, 0, 12)});
+    log.Clear();
+    StageInfoRepository stages = FiveStages();
+    StageService service = Compose(stages);
+    EXPECT_EQ(service.RestoreStageInfo(), stages[At(0, 0, 1)]);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "World: 0, Level: 0, Stage: 12"));
+    MakeRuntime(DefaultOptions());
+    EXPECT_EQ(StageProgressInfoRepository::GetOrCreate()->Count(), 2);
+}
+
+// A service composed in one runtime keeps its repository when a new runtime starts (the
+// activity is made again); a clear it saves then must add to the stored progress, not wipe it.
+TEST_F(StageServiceTest, AServiceHeldAcrossANewRuntimeKeepsTheProgress) {
+    StageInfoRepository stages = FiveStages();
+    StageService service = Compose(stages);
+    service.SaveProgress(*stages[At(0, 0, 0)]);
+    MakeRuntime(DefaultOptions());
+    service.SaveProgress(*stages[At(0, 0, 1)]);
+    EXPECT_EQ(Store().GetString(kKey),
+              R"({"_stageProgressInfos":[{"_indexInfo":{"_world":0,"_level":0,"_stage":0}},)"
+              R"({"_indexInfo":{"_world":0,"_level":0,"_stage":1}}]})");
+    MakeRuntime(DefaultOptions());
+    StageService relaunched = Compose(stages);
+    EXPECT_EQ(relaunched.RestoreStageInfo()->Index(), At(0, 0, 2));
 }
 
 TEST_F(StageServiceTest, PlayResumesInTheNextLaunch) {
