@@ -102,7 +102,14 @@ const BadInput kBadInputs[] = {
          Write(d / kConfig, R"({"MAXAds":{"Android":{"AdUnitList":[{"AdType":1e400}]}}})");
      },
      1,
-     {"1e400"}},
+     {"AppConfig.json", "MAXAds.Android.AdUnitList[0].AdType", "1e400"}},
+    {"AdTypeOutsideItsMembers",
+     {"--project", "$P"},
+     [](const fs::path& d) {
+         Write(d / kConfig, R"({"MAXAds":{"Android":{"AdUnitList":[{"AdType":9}]}}})");
+     },
+     1,
+     {"AppConfig.json", "MAXAds.Android.AdUnitList[0].AdType", "not a value"}},
     {"HeaderPathIsAFolder",
      {"--project", "$P"},
      [](const fs::path& d) {
