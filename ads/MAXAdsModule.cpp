@@ -3,18 +3,27 @@
 #include <utility>
 
 #include "ads/MAXAdsAdUnits.h"
+#include "ads/MAXAdsPlugin_Android.h"
 #include "ads/MAXAdsPlugin_Stub.h"
 #include "ads/android/MAXAdsInitializer.h"
 #include "ads/android/MAXAdsModuleBehaviour.h"
 #include "engine/EngineLog.h"
+#include "engine/java/JavaVm.h"
 
 namespace Vantrel {
 namespace {
 
-// The platform's plugin. This is the one place where the choice is made.
-// TODO(android ad bridge): take MAXAdsPlugin_Android when Engine::Java::HasCurrentActivity()
-// (a Java VM runs and the player has an activity); the stub serves every other platform.
+// The platform's plugin. This is the one place where the choice is made: the Android plugin
+// whenever a Java VM runs and the player has an activity (a device, or the simulated one);
+// the stub everywhere else, with a warning when a VM runs without an activity.
 std::unique_ptr<MAXAdsPlugin> createPlatformPlugin() {
+    if (Engine::Java::HasCurrentActivity())
+        return std::make_unique<MAXAdsPlugin_Android>();
+    if (Engine::Java::IsVmRunning()) {
+        Engine::EngineLog::Warning(
+            "MAXAdsModule: a Java VM runs but the player has no current activity; ads go to "
+            "MAXAdsPlugin_Stub");
+    }
     return std::make_unique<MAXAdsPlugin_Stub>();
 }
 

@@ -55,6 +55,9 @@ public:
 
     void ShowMediationDebugger();
 
+    // The plugin the module chose (for a host's report of which one serves).
+    const MAXAdsPlugin& Plugin() const { return *plugin; }
+
 protected:
     // For a host (or a test) that brings a plugin of its own.
     explicit MAXAdsModule(std::unique_ptr<MAXAdsPlugin> plugin);

@@ -3,8 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ads/android/MAXAdsInitializerPlugin_Android.h"
 #include "ads/android/MAXAdsInitializerPlugin_Stub.h"
 #include "ads/android/MAXAdsModuleBehaviour.h"
+#include "engine/EngineLog.h"
+#include "engine/java/JavaVm.h"
 
 namespace Vantrel {
 namespace {
@@ -19,11 +22,17 @@ InitializerState& state() {
     return *s;
 }
 
-// The platform's plugin. This is the one place where the choice is made.
-// TODO(android ad bridge): take MAXAdsInitializerPlugin_Android when
-// Engine::Java::HasCurrentActivity() (a Java VM runs and the player has an activity); the stub
-// serves every other platform.
+// The platform's plugin. This is the one place where the choice is made: the Android plugin
+// whenever a Java VM runs and the player has an activity (a device, or the simulated one);
+// the stub everywhere else, with a warning when a VM runs without an activity.
 std::unique_ptr<MAXAdsInitializerPlugin> createPlatformPlugin() {
+    if (Engine::Java::HasCurrentActivity())
+        return std::make_unique<MAXAdsInitializerPlugin_Android>();
+    if (Engine::Java::IsVmRunning()) {
+        Engine::EngineLog::Warning(
+            "MAXAdsInitializer: a Java VM runs but the player has no current activity; the "
+            "mediation SDK is not started (MAXAdsInitializerPlugin_Stub)");
+    }
     return std::make_unique<MAXAdsInitializerPlugin_Stub>();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "ads/MAXAdsModule.h"
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "core/AppConfig.h"
 #include "core/ManagerBase.h"
@@ -139,6 +140,8 @@ bool playAds(Engine::Runtime& rt, double seconds, double frame, std::ostream& re
     const std::vector<AdCategory> interstitials =
         ads->Module->GetAdCategories(AdType::Interstitial);
     const std::vector<AdCategory> videos = ads->Module->GetAdCategories(AdType::RewardBasedVideo);
+    if (const auto* module = dynamic_cast<const MAXAdsModule*>(ads->Module))
+        report << "ads: plugin served: " << Engine::FullTypeName(typeid(module->Plugin())) << "\n";
     report << fmt::format("ads: placements: banners {}; interstitials {}; rewarded videos {}\n",
                           placements(banners), placements(interstitials), placements(videos));
 
@@ -241,6 +244,8 @@ int RunSession(const SessionOptions& options, std::ostream& report) {
     int exitCode = 0;
     {
         Engine::Runtime rt(ro);
+        if (device)
+            device->FollowRuntimeClock(rt);  // the SDK doubles' delays run on the session's clock
         report << "Vantrel session simulator\n";
         rt.Start();
         const auto& app = rt.Application();

@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "engine/Behaviour.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+
 namespace Vantrel::Testing::Android {
 
 using Engine::Java::JavaObject;
@@ -38,6 +42,51 @@ void SimulatedDevice::AwaitIdle(std::chrono::milliseconds timeout) const {
 
 std::vector<std::string> SimulatedDevice::TakeFailures() const {
     return device.Call<std::vector<std::string>>("takeFailures");
+}
+
+void SimulatedDevice::AdvanceClockTo(std::chrono::milliseconds time,
+                                     std::chrono::milliseconds timeout) const {
+    device.Call("advanceClockAndWait", static_cast<std::int64_t>(time.count()),
+                static_cast<std::int64_t>(timeout.count()));
+}
+
+void SimulatedDevice::AdvanceClock(std::chrono::milliseconds duration) const {
+    AdvanceClockTo(ClockTime() + duration);
+}
+
+std::chrono::milliseconds SimulatedDevice::ClockTime() const {
+    return std::chrono::milliseconds(device.Call<std::int64_t>("clockMillis"));
+}
+
+std::int32_t SimulatedDevice::PendingTimers() const {
+    return device.Call<std::int32_t>("pendingTimers");
+}
+
+namespace {
+
+// Moves the device clock to the runtime's real time once per frame.
+class DeviceClockFollower final : public Engine::Behaviour {
+public:
+    explicit DeviceClockFollower(SimulatedDevice device) : device(std::move(device)) {}
+
+    void Update() override {
+        const auto now = std::chrono::milliseconds(
+            static_cast<std::int64_t>(Engine::Runtime::Require().RealTime() * 1000.0));
+        device.AdvanceClockTo(now);
+    }
+
+private:
+    SimulatedDevice device;
+};
+
+}  // namespace
+
+void SimulatedDevice::FollowRuntimeClock(Engine::Runtime& runtime) const {
+    if (&runtime != Engine::Runtime::Current())
+        throw std::logic_error("FollowRuntimeClock: the runtime is not the current one");
+    Engine::SceneObject& object = Engine::SceneObject::Create("~SimulatedDeviceClock");
+    object.DontDestroyOnLoad();
+    object.AddComponent<DeviceClockFollower>(*this);
 }
 
 std::vector<JournalEntry> SimulatedDevice::Journal() const {

@@ -13,6 +13,10 @@
 
 #include "engine/java/Java.h"
 
+namespace Vantrel::Engine {
+class Runtime;
+}
+
 namespace Vantrel::Testing::Android {
 
 inline constexpr std::string_view kDeviceClass = "com.vantrel.testing.android.SimulatedDevice";
@@ -55,6 +59,20 @@ public:
     // What the UI and SDK threads threw since the last call (stack traces); an app would have
     // crashed on each.
     std::vector<std::string> TakeFailures() const;
+
+    // The device clock (milliseconds since the device was installed), which the SDK doubles
+    // schedule their callbacks on. AdvanceClockTo moves it forward (never back) through every
+    // due time on the way, waiting at each until the device is idle; AdvanceClock moves it by a
+    // duration. FollowRuntimeClock makes the clock follow the runtime's real time: every frame
+    // a persistent behaviour waits for the device, moves the clock to RealTime and waits again,
+    // so what the SDK does between two frames is the same on every run.
+    void AdvanceClockTo(std::chrono::milliseconds time,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    void AdvanceClock(std::chrono::milliseconds duration) const;
+    std::chrono::milliseconds ClockTime() const;
+    // Timers still waiting for the clock.
+    std::int32_t PendingTimers() const;
+    void FollowRuntimeClock(Engine::Runtime& runtime) const;
 
     std::vector<JournalEntry> Journal() const;
     std::vector<std::string> JournalLines() const;

@@ -184,7 +184,14 @@ TEST_P(AttributionEndToEndTest, AConversionReachesEarlyHandlersAndFirebaseOnTheS
         std::lock_guard lock(mutex);
         EXPECT_THAT(heard, ElementsAre("Facebook Installs on vantrel-sdk-adjust-1"));
     }
-    EXPECT_THAT(device.JournalLines(),
+    // The analytics and attribution SDKs' part of the journal (the ad module's start reaches
+    // the mediation SDK's doubles too).
+    Lines analyticsCalls;
+    for (const auto& e : device.Journal()) {
+        if (e.className.rfind("com.applovin.", 0) != 0)
+            analyticsCalls.push_back(e.line);
+    }
+    EXPECT_THAT(analyticsCalls,
                 ElementsAre(std::string(kFirebase) + ".getInstance(Activity#1)",
                             std::string(kFirebase) + ".getInstance(Activity#1)",
                             "FirebaseAnalytics#1.setAnalyticsCollectionEnabled(false)",

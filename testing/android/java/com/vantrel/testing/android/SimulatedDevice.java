@@ -38,6 +38,7 @@ public final class SimulatedDevice {
 
     private final TaskTracker tracker = new TaskTracker();
     private final UiThread ui = new UiThread(tracker);
+    private final DeviceClock clock = new DeviceClock();
     private final ConcurrentHashMap<String, SdkExecutor> sdks = new ConcurrentHashMap<>();
     private final DisplayMetrics appMetrics;
     private final DisplayMetrics realMetrics;
@@ -117,6 +118,11 @@ public final class SimulatedDevice {
 
     public UiThread ui() {
         return ui;
+    }
+
+    /** The device's clock, which the SDK doubles schedule their delayed callbacks on. */
+    public DeviceClock clock() {
+        return clock;
     }
 
     public Resources resources() {
@@ -219,6 +225,36 @@ public final class SimulatedDevice {
     /** The SDK threads of one simulated SDK, made with one thread on first use. */
     public SdkExecutor sdk(String name) {
         return sdks.computeIfAbsent(name, n -> new SdkExecutor(n, 1, tracker));
+    }
+
+    /** Moves the device clock to {@code millis}; timers now due are posted to their threads. */
+    public void advanceClockTo(long millis) {
+        clock.advanceTo(millis);
+    }
+
+    /**
+     * Moves the device clock to {@code millis} step by step: at each due time on the way it
+     * posts what is due and waits until the device is idle, so that what a callback schedules
+     * meanwhile still runs in time order; then waits until idle at the target.
+     */
+    public void advanceClockAndWait(long millis, long timeoutMillis) throws InterruptedException {
+        awaitIdle(timeoutMillis);
+        while (true) {
+            long next = clock.nextDueMillis();
+            if (next < 0 || next > millis) break;
+            clock.advanceTo(next);
+            awaitIdle(timeoutMillis);
+        }
+        clock.advanceTo(millis);
+        awaitIdle(timeoutMillis);
+    }
+
+    public long clockMillis() {
+        return clock.nowMillis();
+    }
+
+    public int pendingTimers() {
+        return clock.pendingTimers();
     }
 
     public void runOnUiThread(Runnable step) {

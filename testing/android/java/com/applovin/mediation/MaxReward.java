@@ -1,0 +1,8 @@
+package com.applovin.mediation;
+
+/** What a rewarded ad grants. */
+public interface MaxReward {
+    String getLabel();
+
+    int getAmount();
+}
