@@ -1,15 +1,12 @@
-// Every Android plugin call of the kit with the SDK throwing. Each row is one call of a plugin;
-// a clean run of it lists, from the device's journal, every Java call it makes into the
-// doubles, and then each of those calls in turn throws (Journal.throwOn). A call made from the
-// game's thread surfaces as a JavaException at the plugin call; a call made inside a listener
-// on an SDK thread is logged there. Either way nothing crashes, no Java exception is left
-// pending (the next call works, and -Xcheck:jni stays silent: the fixture checks both the
-// JNI warnings and the exceptions of the device's threads).
+// Every Android plugin call of analytics, attribution and the native utilities with the SDK
+// throwing at each of its Java calls in turn (tests/java/JavaFaultTable.h): at the call it is
+// a JavaException, inside a listener on a device thread it is logged; no crash, nothing left
+// pending, -Xcheck:jni silent.
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,6 +16,7 @@
 #include "analytics/FirebaseAnalyticsPlugin_Android.h"
 #include "device/NativeUtilsPlugin_Android.h"
 #include "engine/java/Java.h"
+#include "tests/java/JavaFaultTable.h"
 #include "tests/java/JvmFixture.h"
 
 namespace Vantrel {
@@ -47,12 +45,7 @@ namespace {
 using PluginCallTable::PluginCall;
 using PluginCallTable::Plugins;
 
-using Engine::LogLevel;
-using Engine::Java::JavaException;
 using Engine::Java::JavaObject;
-
-constexpr const char* kJournal = "com.vantrel.testing.android.Journal";
-constexpr const char* kInjected = "com.vantrel.testing.android.InjectedFault";
 
 void Nothing(Plugins&) {}
 void InitializeFirebase(Plugins& p) {
@@ -128,56 +121,15 @@ const PluginCall kCalls[] = {
 };
 
 class PluginJavaExceptionTest : public Testing::JvmFixture,
-                                public ::testing::WithParamInterface<PluginCall> {
-protected:
-    // "class.method" of every journaled call since the journal was cleared, with whether it
-    // ran on this thread (rather than on a device thread, inside a listener).
-    std::map<std::string, bool> JavaCalls() const {
-        const std::string here =
-            JavaObject::CallStatic<JavaObject>("java.lang.Thread", "currentThread")
-                .Call<std::string>("getName");
-        std::map<std::string, bool> calls;
-        for (const auto& entry : device.Journal())
-            calls.emplace(entry.className + "." + entry.method, entry.thread == here);
-        return calls;
-    }
-};
+                                public ::testing::WithParamInterface<PluginCall> {};
 
 TEST_P(PluginJavaExceptionTest, EachJavaCallThrowingIsReportedAndLeavesNothingPending) {
     const PluginCall& row = GetParam();
     Plugins plugins;
     row.prepare(plugins);
-    device.ClearJournal();
-    row.call(plugins, device);
-    const std::map<std::string, bool> calls = JavaCalls();
-    ASSERT_FALSE(calls.empty()) << row.name << " makes no Java call into the doubles";
-
-    for (const auto& [javaCall, atTheCall] : calls) {
-        SCOPED_TRACE(javaCall + " throws");
-        log.Clear();
-        JavaObject::CallStatic(kJournal, "throwOn", javaCall);
-        bool thrown = false;
-        try {
-            row.call(plugins, device);
-        } catch (const JavaException& e) {
-            thrown = true;
-            EXPECT_EQ(e.JavaClassName(), kInjected);
-            EXPECT_EQ(e.JavaMessage(), "injected fault in " + javaCall);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "not a JavaException: " << e.what();
-        }
-        JavaObject::CallStatic(kJournal, "clearThrows");
-        if (atTheCall) {
-            EXPECT_TRUE(thrown) << "the failure did not reach the caller";
-        } else {
-            EXPECT_FALSE(thrown);
-            EXPECT_TRUE(log.Contains(LogLevel::Error, "injected fault in " + javaCall))
-                << "the listener did not log the failure";
-        }
-        // Nothing left pending: the same call works again at once.
-        EXPECT_NO_THROW(row.call(plugins, device));
-    }
-    std::printf("%s: %zu Java calls failed in turn\n", row.name, calls.size());
+    const std::size_t failed =
+        Testing::FailEachJavaCall(device, log, [&] { row.call(plugins, device); });
+    std::printf("%s: %zu Java calls failed in turn\n", row.name, failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, PluginJavaExceptionTest, ::testing::ValuesIn(kCalls),
