@@ -1,0 +1,705 @@
+#include "apps/sim/Launch.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ads/AdManager.h"
+#include "ads/MAXAdsModule.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/FirebaseAnalyticsModule.h"
+#include "analytics/FirebaseAnalyticsPlugin_Stub.h"
+#include "apps/sim/Dice.h"
+#include "core/AppConfig.h"
+#include "core/ManagerModuleCache.h"
+#include "core/category/AdCategory.h"
+#include "core/startup/KitStartup.h"
+#include "engine/EngineLog.h"
+#include "engine/Injection.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/TypeName.h"
+#include "engine/java/Java.h"
+#include "privacy/GDPRConsentManager.h"
+#include "remoteconfig/MAXRemoteConfig.h"
+#include "stages/StageService.h"
+#include "testing/android/SimulatedAppLovin.h"
+#include "testing/android/SimulatedDevice.h"
+
+namespace Vantrel::Sim {
+
+namespace {
+
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+// How long the game waits for a full-screen ad's answer before it plays on without one.
+constexpr double kAnswerPatience = 120;
+
+std::string formatUtc(std::int64_t ticks) {
+    using namespace std::chrono;
+    const std::int64_t secondsIn = (ticks - kFirstDayTicks) / kTicksPerSecond;
+    const sys_days day = sys_days(year(2026) / January / 1) + days(secondsIn / 86400);
+    const year_month_day ymd(day);
+    const std::int64_t s = secondsIn % 86400;
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", static_cast<int>(ymd.year()),
+                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                       s / 3600, s / 60 % 60);
+}
+
+std::int64_t rankOf(const IndexInfo& i) {
+    return (static_cast<std::int64_t>(i.World()) * 100000 + i.Level()) * 100000 + i.Stage();
+}
+
+ProgressMark markOf(const StageProgressInfoRepository& progress, bool wrapped = false) {
+    ProgressMark m;
+    m.cleared = progress.Count();
+    m.wrapped = wrapped;
+    for (const StageProgressInfo& info : progress.StageProgressInfos()) {
+        if (rankOf(info.Index()) > m.rank) {
+            m.rank = rankOf(info.Index());
+            m.furthest = fmt::format("{}-{}-{}", info.Index().World(), info.Index().Level(),
+                                     info.Index().Stage());
+        }
+    }
+    return m;
+}
+
+int typeSlot(AdType type) {
+    return static_cast<int>(type);
+}
+
+// Everything the launch hears, from the main thread and the SDK's threads alike.
+class Recorder {
+public:
+    explicit Recorder(LaunchResult& result) : r(result) {
+        for (AdType t : {AdType::BannerView, AdType::Interstitial, AdType::RewardBasedVideo})
+            counts[typeSlot(t)].type = AdKindName(t);
+    }
+
+    std::atomic<double> now{0};
+
+    void Note(std::string kind, std::string detail) {
+        std::lock_guard lock(mutex);
+        r.timeline.push_back({now.load(), std::move(kind), std::move(detail)});
+    }
+
+    void Consent(bool granted) {
+        std::lock_guard lock(mutex);
+        decided = true;
+        r.observed.consentDecided = true;
+        r.consent = granted ? "granted" : "refused";
+        r.consentAt = now.load();
+        // The ad manager starts its interval when it initialises, at the decision.
+        r.observed.intervalRestartedAt.push_back(now.load());
+        r.timeline.push_back({now.load(), "consent", r.consent});
+    }
+    void Eea(EEAStatus eea) {
+        std::lock_guard lock(mutex);
+        r.eea = eea == EEAStatus::InEEA        ? "in the EEA"
+                : eea == EEAStatus::OutsideEEA ? "outside the EEA"
+                : eea == EEAStatus::Unknown    ? "unknown"
+                                               : "none";
+    }
+    bool Decided() {
+        std::lock_guard lock(mutex);
+        return decided;
+    }
+
+    void AdLoadHeard(AdType type, AdCategory category, bool loaded) {
+        std::lock_guard lock(mutex);
+        if (!decided) {
+            if (r.observed.adLoadsBeforeConsent++ == 0) {
+                r.observed.firstAdLoad = fmt::format("{} {} {} at {:.3f} s", AdKindName(type),
+                                                     static_cast<int>(category),
+                                                     loaded ? "loaded" : "failed", now.load());
+            }
+        }
+        if (!loaded)
+            ++counts[typeSlot(type)].loadFailures;
+    }
+    void AdLoadSentBeforeConsent(const std::string& what) {
+        std::lock_guard lock(mutex);
+        if (r.observed.adLoadsBeforeConsent++ == 0)
+            r.observed.firstAdLoad = what;
+    }
+
+    // A call that reached Firebase. `tag` is the simulator's own call number, if it is one.
+    void Delivery(const std::string& name, std::optional<int> tag, const std::string& text,
+                  bool beforeConsent) {
+        std::lock_guard lock(mutex);
+        if (beforeConsent) {
+            if (r.observed.deliveriesBeforeConsent++ == 0)
+                r.observed.firstDelivery = text;
+        }
+        ++analytics[name];
+        if (tag && *tag < r.observed.queuedTagged) {
+            r.observed.deliveredQueuedTags.push_back(*tag);
+        } else if (tag) {
+            postConsentDelivered = true;
+        } else if (!beforeConsent && !postConsentDelivered) {
+            ++r.observed.untaggedAtFlush;
+        }
+    }
+    void Delivery(const std::string& name, std::optional<int> tag, const std::string& text) {
+        bool before = false;
+        {
+            std::lock_guard lock(mutex);
+            before = !decided;
+        }
+        Delivery(name, tag, text, before);
+    }
+
+    // The number for the simulator's next analytics call.
+    int TagCall() {
+        std::lock_guard lock(mutex);
+        const int tag = nextTag++;
+        if (!decided)
+            r.observed.queuedTagged = nextTag;
+        return tag;
+    }
+
+    std::size_t Request(AdType type, AdCategory category) {
+        std::lock_guard lock(mutex);
+        r.observed.requests.push_back(
+            {AdKindName(type), static_cast<std::int32_t>(category), now.load(), 0});
+        ++counts[typeSlot(type)].requested;
+        return r.observed.requests.size() - 1;
+    }
+    // Returns whether this was the request's first answer.
+    bool Answer(std::size_t request, AdType type, bool shown, bool rewarded,
+                bool restartsInterval) {
+        std::lock_guard lock(mutex);
+        RequestRecord& q = r.observed.requests[request];
+        const bool first = q.answers++ == 0;
+        if (!first)
+            return false;
+        AdCounts& c = counts[typeSlot(type)];
+        (shown ? c.shown : c.failed) += 1;
+        if (rewarded)
+            ++c.rewarded;
+        if (type == AdType::Interstitial && shown)
+            r.observed.interstitialShownAt.push_back(q.t);
+        if (restartsInterval)
+            r.observed.intervalRestartedAt.push_back(now.load());
+        std::string detail = shown ? "shown" : "not shown";
+        if (type == AdType::RewardBasedVideo && shown)
+            detail += rewarded ? ", rewarded" : ", no reward";
+        r.timeline.push_back({q.t,
+                              type == AdType::Interstitial       ? "interstitial"
+                              : type == AdType::RewardBasedVideo ? "rewarded"
+                                                                 : "banner",
+                              detail});
+        return true;
+    }
+
+    void ErrorLine(const std::string& text) {
+        std::lock_guard lock(mutex);
+        r.observed.errorLines.push_back(text);
+        r.errors.push_back(text);
+    }
+
+    // Writes the counts into the result; the timeline in time order (events of one frame
+    // from several threads in a fixed order).
+    void Finish() {
+        std::lock_guard lock(mutex);
+        r.ads.assign(std::begin(counts), std::end(counts));
+        r.analytics.clear();
+        for (const auto& [name, count] : analytics)
+            r.analytics.push_back({name, count});
+        std::stable_sort(r.timeline.begin(), r.timeline.end(),
+                         [](const TimelineEvent& a, const TimelineEvent& b) {
+                             return std::tie(a.t, a.kind, a.detail) <
+                                    std::tie(b.t, b.kind, b.detail);
+                         });
+    }
+
+private:
+    LaunchResult& r;
+    std::mutex mutex;
+    bool decided = false;
+    bool postConsentDelivered = false;
+    int nextTag = 0;
+    AdCounts counts[3];
+    std::map<std::string, std::int32_t> analytics;
+};
+
+// A stub call's text: logEvent("name", {a=1, call=3}), setUserProperty("name", "value").
+void stubDelivery(Recorder& rec, const std::string& text) {
+    auto quoted = [&text](std::size_t from) {
+        const std::size_t a = text.find('"', from);
+        const std::size_t b = a == std::string::npos ? a : text.find('"', a + 1);
+        return b == std::string::npos ? std::string() : text.substr(a + 1, b - a - 1);
+    };
+    if (text.rfind("logEvent(", 0) == 0) {
+        std::optional<int> tag;
+        if (const std::size_t at = text.find("call="); at != std::string::npos)
+            tag = std::atoi(text.c_str() + at + 5);
+        rec.Delivery(quoted(0), tag, text);
+    } else if (text.rfind("setUserProperty(", 0) == 0) {
+        rec.Delivery("user property " + quoted(0), std::nullopt, text);
+    } else if (text.rfind("setUserId(", 0) == 0) {
+        rec.Delivery("user id", std::nullopt, text);
+    }
+}
+
+std::string unquote(const std::string& s) {
+    return s.size() >= 2 && s.front() == '"' ? s.substr(1, s.size() - 2) : s;
+}
+
+// The same from the Firebase double's journal; the first `beforeConsent` entries were there
+// before the decision.
+void journalDeliveries(Recorder& rec, const std::vector<Testing::Android::JournalEntry>& journal,
+                       std::size_t beforeConsent) {
+    std::map<std::string, int> bundleTags;
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        const Testing::Android::JournalEntry& e = journal[i];
+        const bool before = i < beforeConsent;
+        if (e.method == "putInt" && e.args.size() == 2 && e.args[0] == "\"call\"") {
+            bundleTags[e.target] = std::atoi(e.args[1].c_str());
+        } else if (e.className == "com.google.firebase.analytics.FirebaseAnalytics") {
+            if (e.method == "logEvent" && !e.args.empty()) {
+                std::optional<int> tag;
+                if (e.args.size() > 1) {
+                    // The bundle shows as "Bundle#2{stage=..., call=1}".
+                    const std::string bundle = e.args[1].substr(0, e.args[1].find('{'));
+                    if (auto it = bundleTags.find(bundle); it != bundleTags.end())
+                        tag = it->second;
+                }
+                rec.Delivery(unquote(e.args[0]), tag, e.line, before);
+            } else if (e.method == "setUserProperty" && !e.args.empty()) {
+                rec.Delivery("user property " + unquote(e.args[0]), std::nullopt, e.line, before);
+            } else if (e.method == "setUserId") {
+                rec.Delivery("user id", std::nullopt, e.line, before);
+            }
+        } else if (before && e.method == "loadAd") {
+            rec.AdLoadSentBeforeConsent(e.line);
+        }
+    }
+}
+
+std::chrono::milliseconds millis(double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000 + 0.5));
+}
+
+// The mediation SDK's behaviour the scenario asks for.
+Testing::Android::AppLovinPolicy policyOf(const Scenario& scenario, std::uint64_t seed) {
+    using namespace Testing::Android;
+    AppLovinPolicy policy;
+    policy.seed = seed;
+    policy.initializeAfter = millis(scenario.sdk.initSeconds.value);
+    policy.consentDialogState =
+        scenario.device.inEEA ? ConsentDialogState::Applies : ConsentDialogState::DoesNotApply;
+    for (AdType type : {AdType::BannerView, AdType::Interstitial, AdType::RewardBasedVideo}) {
+        const AdBehaviour b = scenario.Behaviour(type);
+        const auto slot = static_cast<std::size_t>(type);
+        policy.load[slot] = {b.fillRate.value, kAppLovinNoFill, millis(b.loadSeconds.value)};
+        AppLovinShowRule& show = policy.show[slot];
+        show.displayFailureRate = b.displayFailRate.value;
+        show.clickRate = b.clickRate.value;
+        show.hideAfter = millis(b.watchSeconds.value);
+        show.rewardChance = b.rewardChance.value;
+        show.reward = b.rewardAfterHide ? RewardTiming::AfterHide : RewardTiming::BeforeHide;
+    }
+    const ConsentAnswer::Value answer = scenario.consent.answer.value;
+    if (answer == ConsentAnswer::Ignore)
+        policy.consentDismissAfter = std::nullopt;
+    else
+        policy.consentDismissAfter = millis(scenario.consent.dialogSeconds.value);
+    policy.consentGranted = answer == ConsentAnswer::Accept;
+    for (const RemoteVariable& v : scenario.remote.variables)
+        policy.variables[v.name] = v.value;
+    policy.variablesAfter = millis(scenario.remote.fetchSeconds.value);
+    return policy;
+}
+
+std::optional<Testing::Android::SimulatedDevice> startDevice(const Scenario& scenario,
+                                                             const LaunchPlan& plan,
+                                                             LaunchResult& result) {
+    if (!plan.useDevice || !Engine::Java::HasEmbeddedVmSupport())
+        return std::nullopt;
+    try {
+        Testing::Android::SimulatedDevice::StartVm();
+        Testing::Android::SimulatedDevice device = Testing::Android::SimulatedDevice::Install();
+        const DeviceScenario& d = scenario.device;
+        device.SetApiLevel(d.apiLevel);
+        device.SetDisplay(d.widthPixels, d.heightPixels, 0, static_cast<float>(d.density),
+                          static_cast<float>(d.density),
+                          static_cast<std::int32_t>(d.density * 160 + 0.5));
+        device.SetLanguage(d.language);
+        Testing::Android::SimulatedAppLovin::Apply(policyOf(scenario, plan.seed));
+        return device;
+    } catch (const std::exception& e) {
+        result.errors.push_back(std::string("simulated device unavailable: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+// The first placement of a kind in the configuration.
+std::optional<AdCategory> firstPlacement(AdType type) {
+    const AppConfig* config = AppConfig::Instance();
+    if (!config)
+        return std::nullopt;
+    for (const MAXAdsAdUnitConfig& unit : config->MAXAds.Current().AdUnitList) {
+        if (unit.AdType != type)
+            continue;
+        try {
+            return ToAdCategory(unit.Category);
+        } catch (const std::exception&) {
+            continue;
+        }
+    }
+    return std::nullopt;
+}
+
+// The player: plays stages one after another, watches a video to continue after some
+// failures, and gets an interstitial after every few clears, as the game asks.
+class Game {
+public:
+    Game(Engine::Runtime& rt, const Scenario& scenario, Recorder& rec, LaunchResult& result,
+         std::uint64_t seed)
+        : rt(rt), scenario(scenario), rec(rec), result(result), dice(seed) {}
+
+    void Begin() {
+        catalogue = rt.Assets().Load<StageInfoRepository>("StageCatalogue");
+        if (!catalogue)
+            throw std::runtime_error("the StageCatalogue asset is missing");
+        progress = StageProgressInfoRepository::GetOrCreate();
+        Engine::InjectionContainer container;
+        container.Bind(catalogue).Bind(progress);
+        container.InjectInto(service);
+        result.observed.start = markOf(*progress);
+        stage = service.RestoreStageInfo();
+        if (progress->Count() < result.observed.start.cleared) {
+            // Everything was cleared: play starts over from the first stage, the wipe saved.
+            result.observed.saves.push_back(markOf(*progress, true));
+            rec.Note("stage_clear", "catalogue finished, starting over");
+        }
+        if (!stage)
+            throw std::runtime_error("the stage catalogue has no first stage");
+        interstitial = firstPlacement(AdType::Interstitial);
+        video = firstPlacement(AdType::RewardBasedVideo);
+        if (scenario.player.banner) {
+            if (const auto banner = firstPlacement(AdType::BannerView)) {
+                AdManager* ads = AdManager::Instance();
+                const std::size_t request = rec.Request(AdType::BannerView, *banner);
+                ads->LoadBannerAd(*banner, [this, request](AdCategory, bool loaded) {
+                    rec.Answer(request, AdType::BannerView, loaded, false, false);
+                });
+                ads->SetBannerAdPosition(*banner, BannerAdPosition::Bottom);
+                ads->ShowBannerAd(*banner);
+            }
+        }
+        startStage();
+    }
+
+    void Frame(double t) {
+        if (waiting != Waiting::Nothing) {
+            if (answered.load() || t - waitStarted > kAnswerPatience) {
+                const bool retry = waiting == Waiting::Video;
+                waiting = Waiting::Nothing;
+                if (!retry)
+                    nextStage();
+                startStage();
+            }
+            return;
+        }
+        if (t < stageEndsAt)
+            return;
+        if (dice.Chance(scenario.player.failChance.value)) {
+            ++result.stagesFailed;
+            logEvent("stage_fail");
+            rec.Note("stage_fail", stage->Index().ToString());
+            if (video && dice.Chance(scenario.player.rewardedOnFail.value)) {
+                askVideo();
+                return;
+            }
+            startStage();
+            return;
+        }
+        service.SaveProgress(*stage);
+        result.observed.saves.push_back(markOf(*progress));
+        ++result.stagesCleared;
+        logEvent("stage_clear");
+        rec.Note("stage_clear", stage->Index().ToString());
+        const int every = scenario.player.interstitialEveryStages.value;
+        if (interstitial && every > 0 && ++clearsSinceAd >= every) {
+            clearsSinceAd = 0;
+            askInterstitial();
+            return;
+        }
+        nextStage();
+        startStage();
+    }
+
+    ProgressMark End() const { return progress ? markOf(*progress) : result.observed.start; }
+    // Whether the player waits for a full-screen ad's answer.
+    bool IsWaiting() const { return waiting != Waiting::Nothing; }
+
+private:
+    enum class Waiting { Nothing, Interstitial, Video };
+
+    double stageLength() { return scenario.player.stageSeconds.value * (0.5 + dice.Uniform()); }
+    void startStage() {
+        logEvent("stage_start");
+        stageEndsAt = rt.RealTime() + stageLength();
+    }
+    void nextStage() {
+        const std::int32_t before = progress->Count();
+        stage = service.NextStageInfo(*stage);
+        if (!stage)
+            throw std::runtime_error("the stage catalogue has no stage to go on with");
+        if (progress->Count() < before) {
+            // The catalogue is finished and play starts over; the wipe is saved.
+            result.observed.saves.push_back(markOf(*progress, true));
+            rec.Note("stage_clear", "catalogue finished, starting over");
+        }
+    }
+    void logEvent(const char* name) {
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+            analytics->LogEvent(name, {AnalyticsParameter("stage", stage->Index().ToString()),
+                                       AnalyticsParameter("call", rec.TagCall())});
+        }
+    }
+    void wait(Waiting what) {
+        waiting = what;
+        waitStarted = rt.RealTime();
+    }
+    void askInterstitial() {
+        answered = false;
+        wait(Waiting::Interstitial);
+        const std::size_t request = rec.Request(AdType::Interstitial, *interstitial);
+        AdManager::Instance()->ShowInterstitial(
+            *interstitial, [this, request](AdCategory, bool shown) {
+                if (rec.Answer(request, AdType::Interstitial, shown, false, shown))
+                    answered = true;
+            });
+    }
+    void askVideo() {
+        answered = false;
+        wait(Waiting::Video);
+        const std::size_t request = rec.Request(AdType::RewardBasedVideo, *video);
+        const bool restarts = intervalAfterVideo();
+        AdManager::Instance()->ShowRewardBasedVideoAd(
+            *video, [this, request, restarts](AdCategory, bool shown, bool rewarded) {
+                if (rec.Answer(request, AdType::RewardBasedVideo, shown, rewarded,
+                               shown && restarts))
+                    answered = true;
+            });
+    }
+    static bool intervalAfterVideo() {
+        const AppConfig* config = AppConfig::Instance();
+        return config && config->AdManager.UpdateIntervalWhenPlayingVideoAd;
+    }
+
+    Engine::Runtime& rt;
+    const Scenario& scenario;
+    Recorder& rec;
+    LaunchResult& result;
+    Dice dice;
+    std::shared_ptr<StageInfoRepository> catalogue;
+    std::shared_ptr<StageProgressInfoRepository> progress;
+    StageService service;
+    const StageInfo* stage = nullptr;
+    std::optional<AdCategory> interstitial;
+    std::optional<AdCategory> video;
+    double stageEndsAt = 0;
+    int clearsSinceAd = 0;
+    Waiting waiting = Waiting::Nothing;
+    double waitStarted = 0;
+    std::atomic<bool> answered{false};
+};
+
+std::string pluginName(const std::type_info& type) {
+    std::string name = Engine::FullTypeName(type);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+}  // namespace
+
+LaunchPlan PlanLaunch(const Scenario& scenario, std::int32_t index, std::uint64_t playerSeed) {
+    LaunchPlan plan;
+    plan.index = index;
+    const int perDay = scenario.player.launchesPerDay.value;
+    plan.day = (index - 1) / perDay + 1;
+    const int slot = (index - 1) % perDay;
+    // The day's launches spread from 08:00 over the next 14 hours.
+    const std::int64_t minutes = 8 * 60 + slot * (14 * 60 / perDay);
+    plan.utcStartTicks =
+        kFirstDayTicks + ((plan.day - 1) * 24 * 60 + minutes) * 60 * kTicksPerSecond;
+    plan.seed = Dice::Derive(playerSeed, static_cast<std::uint64_t>(index));
+    Dice dice(plan.seed);
+    const double jitter = scenario.player.sessionJitter.value;
+    plan.seconds = scenario.player.sessionSeconds.value * (1 + jitter * (2 * dice.Uniform() - 1));
+    for (const KillScenario& kill : scenario.kills) {
+        if (kill.launch.value == index)
+            plan.killAt = std::min(kill.atSeconds.value, plan.seconds);
+    }
+    return plan;
+}
+
+LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
+                        const std::function<void(const LaunchResult&)>& atKill) {
+    LaunchResult result;
+    result.index = plan.index;
+    result.day = plan.day;
+    result.startedAt = formatUtc(plan.utcStartTicks);
+    result.consent = "not decided";
+    Recorder rec(result);
+
+    Engine::Random::InitState(static_cast<std::uint32_t>(plan.seed));
+    Engine::EngineLog::SetConsoleOutput(false);
+    const auto sink =
+        Engine::EngineLog::AddSink([&rec](Engine::LogLevel level, std::string_view text) {
+            if (level == Engine::LogLevel::Error)
+                rec.ErrorLine(std::string(text));
+        });
+    const auto stubToken = FirebaseAnalyticsPlugin_Stub::Calls().Subscribe(
+        [&rec](const std::string& call) { stubDelivery(rec, call); });
+
+    std::optional<Testing::Android::SimulatedDevice> device = startDevice(scenario, plan, result);
+    std::size_t journalAtConsent = 0;
+    bool journalMarked = false;
+
+    Engine::RuntimeOptions ro;
+    ro.dataDirectory = plan.dataDirectory;
+    ro.assetRoot = plan.assetRoot;
+    ro.virtualUtcStartTicks = plan.utcStartTicks;
+    ro.startupHooks = KitStartupHooks();
+    // First, so that it hears the decision before the services act on it.
+    ro.startupHooks.insert(ro.startupHooks.begin(),
+                           {"simulator consent probe", [&] {
+                                GDPRConsentManager::RegisterConsentedCallback([&](bool granted) {
+                                    if (device) {
+                                        journalAtConsent = device->Journal().size();
+                                        journalMarked = true;
+                                    }
+                                    rec.Consent(granted);
+                                });
+                            }});
+
+    std::optional<Game> game;
+    try {
+        Engine::Runtime rt(ro);
+        if (device)
+            device->FollowRuntimeClock(rt);
+        rt.Start();
+        if (const AppConfig* config = AppConfig::Instance())
+            result.observed.intervalSeconds = config->AdManager.InterstitialAdIntervalTimeSec;
+        if (auto* ads = ManagerModuleCache::GetModule<MAXAdsModule>())
+            result.adsPlugin = pluginName(typeid(ads->Plugin()));
+        if (auto* firebase = ManagerModuleCache::GetModule<FirebaseAnalyticsModule>())
+            result.analyticsPlugin = pluginName(typeid(firebase->Plugin()));
+        if (const GDPRConsentModule* module = GDPRConsentManager::Module()) {
+            result.dialog = "module " + pluginName(typeid(*module));
+        } else {
+            const AppConfig* config = AppConfig::Instance();
+            result.dialog =
+                config && config->PrivacySetting.GDPREnabled
+                    ? "no consent module \"" + config->PrivacySetting.GDPRConsentModuleClass + "\""
+                    : "consent handling off";
+        }
+        AdManager* ads = AdManager::Instance();
+        if (!ads)
+            throw std::runtime_error("the kit's start-up made no ad manager");
+        // Load answers of every placement, automatic reloads included (on the SDK's threads).
+        auto hear = [&rec](AdListener& listener, AdType type) {
+            listener.OnAdLoaded.Subscribe(
+                [&rec, type](AdCategory c) { rec.AdLoadHeard(type, c, true); });
+            listener.OnAdFailedToLoad.Subscribe([&rec, type](AdCategory c, const std::string&) {
+                rec.AdLoadHeard(type, c, false);
+            });
+        };
+        hear(ads->BannerAdListener, AdType::BannerView);
+        hear(ads->InterstitialAdListener, AdType::Interstitial);
+        hear(ads->RewardBasedVideoAdListener, AdType::RewardBasedVideo);
+
+        // The game asks for its remote variables at start and reads one before and after.
+        MAXRemoteConfig::Initialize();
+        MAXRemoteConfig* remote = MAXRemoteConfig::Instance();
+        const std::string watched =
+            scenario.remote.variables.empty() ? "" : scenario.remote.variables.front().name;
+        auto readRemote = [&] {
+            if (watched.empty())
+                return std::string("-");
+            return fmt::format("{}=\"{}\" (fetched flag {})", watched,
+                               remote->GetStringVariable(watched, "(default)"),
+                               remote->IsFetchedRemoteData() ? 1 : 0);
+        };
+        result.remoteBefore = readRemote();
+        remote->LoadVariables();
+
+        GDPRConsentManager::GetEEAStatus([&rec](EEAStatus eea) { rec.Eea(eea); });
+
+        game.emplace(rt, scenario, rec, result, Dice::Derive(plan.seed, 1));
+        game->Begin();
+        const double frame = scenario.frameSeconds.value;
+        const double until = plan.killAt.value_or(plan.seconds);
+        const auto frames = static_cast<std::int64_t>(until / frame + 0.5);
+        for (std::int64_t i = 0; i < frames; ++i) {
+            rt.Tick(frame);
+            rec.now = rt.RealTime();
+            game->Frame(rt.RealTime());
+        }
+        if (!plan.killAt) {
+            // A player who is watching an ad closes the app once it is over.
+            while (game->IsWaiting()) {
+                rt.Tick(frame);
+                rec.now = rt.RealTime();
+                game->Frame(rt.RealTime());
+            }
+        }
+        result.seconds = rt.RealTime();
+        result.remoteAfter = readRemote();
+        if (device) {
+            const int dialogs = Testing::Android::SimulatedAppLovin::ConsentDialogsShown();
+            result.dialog += dialogs == 0
+                                 ? ", no dialog shown"
+                                 : fmt::format(", consent dialog shown {} time(s)", dialogs);
+        }
+        if (plan.killAt) {
+            result.killed = true;
+            result.end = game->End();
+            rec.Note("kill", "SIGKILL");
+        } else {
+            rt.Pause();
+            rt.Quit();
+            if (device)
+                device->AwaitIdle();
+            result.end = game->End();
+        }
+        if (device && std::getenv("VANTREL_SIM_DUMP_JOURNAL")) {
+            for (const auto& e : device->Journal())
+                std::fprintf(stderr, "%s [%s]\n", e.line.c_str(), e.thread.c_str());
+        }
+        if (device) {
+            journalDeliveries(rec, device->Journal(),
+                              journalMarked ? journalAtConsent : device->Journal().size());
+        }
+        rec.Finish();
+        FirebaseAnalyticsPlugin_Stub::Calls().Unsubscribe(stubToken);
+        Engine::EngineLog::RemoveSink(sink);
+        if (plan.killAt)
+            atKill(result);  // does not return
+        return result;
+    } catch (const std::exception& e) {
+        result.failure = e.what();
+    }
+    rec.Finish();
+    if (game)
+        result.end = game->End();
+    FirebaseAnalyticsPlugin_Stub::Calls().Unsubscribe(stubToken);
+    Engine::EngineLog::RemoveSink(sink);
+    return result;
+}
+
+}  // namespace Vantrel::Sim

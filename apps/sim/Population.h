@@ -1,0 +1,54 @@
+#pragma once
+// Playing a scenario: every launch of a player in a child process of its own (killed with
+// SIGKILL where the scenario says so), many players in parallel child processes, one shard
+// of a population, and merging the shards' results.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apps/sim/Results.h"
+#include "apps/sim/Scenario.h"
+
+namespace Vantrel::Sim {
+
+struct RunOptions {
+    Scenario scenario;
+    std::filesystem::path dataDirectory;  // one player: the app's folder; more: a folder each
+    std::filesystem::path assetRoot;
+    std::uint64_t seed = 1;  // player k plays with seed + k
+    std::int32_t players = 1;
+    std::int32_t shard = 1;  // plays the shard-th of `shards` slices of the players
+    std::int32_t shards = 1;
+    std::int32_t jobs = 1;  // players played at the same time
+    bool useDevice = true;
+    bool showProgress = false;  // progress lines on standard error
+};
+
+// The players [first, end) of shard `shard` (from 1) of `shards`.
+std::pair<std::int32_t, std::int32_t> ShardRange(std::int32_t players, std::int32_t shard,
+                                                 std::int32_t shards);
+
+// Plays one player's launches, in order, each in a child process; checks the invariants.
+PlayerResult PlayPlayer(const Scenario& scenario, std::int32_t index, std::uint64_t seed,
+                        const std::filesystem::path& dataDirectory,
+                        const std::filesystem::path& assetRoot, bool useDevice,
+                        const std::function<void(std::int32_t launch)>& onLaunch = {});
+
+// Plays the options' players (their shard of them) and returns their results by index.
+PopulationResult RunPopulation(const RunOptions& options);
+
+// Combines --json results of shards of one population; std::runtime_error naming the file
+// when they do not belong together, overlap or leave players out.
+PopulationResult MergeResults(const std::vector<std::filesystem::path>& files);
+
+// The asset root a scenario plays with: `assetRoot` itself, or a folder beside the data that
+// shows the assets with the scenario's AppConfig in place of the app's. Throws a
+// JsonRecordError naming the file when that AppConfig is not valid.
+std::filesystem::path ScenarioAssets(const Scenario& scenario,
+                                     const std::filesystem::path& assetRoot,
+                                     const std::filesystem::path& workFolder);
+
+}  // namespace Vantrel::Sim

@@ -1,0 +1,191 @@
+#include "apps/sim/Scenario.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace Vantrel::Sim {
+
+const char* AdKindName(AdType type) {
+    switch (type) {
+        case AdType::BannerView:
+            return "BannerView";
+        case AdType::Interstitial:
+            return "Interstitial";
+        case AdType::RewardBasedVideo:
+            return "RewardBasedVideo";
+    }
+    return "?";
+}
+
+const char* ConsentAnswerName(ConsentAnswer::Value answer) {
+    switch (answer) {
+        case ConsentAnswer::Accept:
+            return "accept";
+        case ConsentAnswer::Decline:
+            return "decline";
+        case ConsentAnswer::Ignore:
+            return "ignore";
+    }
+    return "?";
+}
+
+AdBehaviour Scenario::Behaviour(AdType type) const {
+    for (const AdBehaviour& b : sdk.ads) {
+        if (b.type.value == type)
+            return b;
+    }
+    AdBehaviour fallback;
+    fallback.type.value = type;
+    return fallback;
+}
+
+namespace {
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read the scenario file " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw std::runtime_error("cannot read the scenario file " + file.string());
+    return text.str();
+}
+
+}  // namespace
+
+Scenario LoadScenario(const std::filesystem::path& file) {
+    Scenario scenario;
+    try {
+        Engine::FromJsonValue(Engine::ParseJson(readText(file)), scenario);
+        if (scenario.LaunchCount() < 1)
+            throw Engine::JsonRecordError("player", "a scenario needs at least one launch");
+        if (scenario.LaunchCount() > Count::MaxCount)
+            throw Engine::JsonRecordError(
+                "player", "days × launchesPerDay is more than " + std::to_string(Count::MaxCount));
+        if (scenario.frameSeconds.value <= 0 || scenario.frameSeconds.value > 1)
+            throw Engine::JsonRecordError("frameSeconds",
+                                          "a frame lasts more than 0 and at most 1 s");
+        if (scenario.player.sessionSeconds.value <= 0)
+            throw Engine::JsonRecordError("player.sessionSeconds", "a session lasts more than 0 s");
+        if (scenario.player.stageSeconds.value <= 0)
+            throw Engine::JsonRecordError("player.stageSeconds", "a stage lasts more than 0 s");
+        for (std::size_t i = 0; i < scenario.sdk.ads.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (scenario.sdk.ads[j].type.value == scenario.sdk.ads[i].type.value) {
+                    throw Engine::JsonRecordError(
+                        "sdk.ads[" + std::to_string(i) + "].type",
+                        std::string(AdKindName(scenario.sdk.ads[i].type.value)) +
+                            " is listed twice (first at sdk.ads[" + std::to_string(j) + "])");
+                }
+            }
+        }
+        for (std::size_t i = 0; i < scenario.kills.size(); ++i) {
+            const int launch = scenario.kills[i].launch.value;
+            if (launch < 1 || launch > scenario.LaunchCount()) {
+                throw Engine::JsonRecordError("kills[" + std::to_string(i) + "].launch",
+                                              "launch " + std::to_string(launch) +
+                                                  " is not one of the scenario's launches 1 to " +
+                                                  std::to_string(scenario.LaunchCount()));
+            }
+        }
+    } catch (const Engine::JsonRecordError& e) {
+        throw e.InFile(file.string());
+    }
+    if (scenario.name.empty())
+        scenario.name = file.stem().string();
+    scenario.file = file;
+    return scenario;
+}
+
+std::vector<std::filesystem::path> ScenarioFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace Vantrel::Sim
+
+namespace Vantrel::Engine {
+
+namespace {
+
+double readNumber(const Json& in, const JsonPath& path, double low, double high, const char* what) {
+    if (!in.is_number())
+        path.FailType("a number", in);
+    const double v = in.get<double>();
+    if (!std::isfinite(v) || v < low || v > high)
+        path.Fail(in.dump() + " is not " + what);
+    return v;
+}
+
+}  // namespace
+
+void JsonValue<Sim::Rate>::Write(Json& out, const Sim::Rate& v, const JsonPath& path) {
+    JsonValue<double>::Write(out, v.value, path);
+}
+void JsonValue<Sim::Rate>::Read(const Json& in, Sim::Rate& v, const JsonPath& path) {
+    v.value = readNumber(in, path, 0, 1, "a rate from 0 to 1");
+}
+
+void JsonValue<Sim::Seconds>::Write(Json& out, const Sim::Seconds& v, const JsonPath& path) {
+    JsonValue<double>::Write(out, v.value, path);
+}
+void JsonValue<Sim::Seconds>::Read(const Json& in, Sim::Seconds& v, const JsonPath& path) {
+    v.value =
+        readNumber(in, path, 0, Sim::Seconds::MaxSeconds, "a number of seconds from 0 to one year");
+}
+
+void JsonValue<Sim::Count>::Write(Json& out, const Sim::Count& v, const JsonPath& path) {
+    JsonValue<std::int32_t>::Write(out, v.value, path);
+}
+void JsonValue<Sim::Count>::Read(const Json& in, Sim::Count& v, const JsonPath& path) {
+    if (!in.is_number_integer())
+        path.FailType("a whole number", in);
+    const double n = in.get<double>();
+    if (n < 0 || n > Sim::Count::MaxCount)
+        path.Fail(in.dump() + " is not a count from 0 to " + std::to_string(Sim::Count::MaxCount));
+    v.value = static_cast<std::int32_t>(n);
+}
+
+void JsonValue<Sim::AdKind>::Write(Json& out, const Sim::AdKind& v, const JsonPath&) {
+    out = Sim::AdKindName(v.value);
+}
+void JsonValue<Sim::AdKind>::Read(const Json& in, Sim::AdKind& v, const JsonPath& path) {
+    if (!in.is_string())
+        path.FailType("an ad type name", in);
+    for (AdType t : {AdType::BannerView, AdType::Interstitial, AdType::RewardBasedVideo}) {
+        if (in.get_ref<const std::string&>() == Sim::AdKindName(t)) {
+            v.value = t;
+            return;
+        }
+    }
+    path.Fail("unknown ad type " + in.dump() + " (BannerView, Interstitial or RewardBasedVideo)");
+}
+
+void JsonValue<Sim::ConsentAnswer>::Write(Json& out, const Sim::ConsentAnswer& v, const JsonPath&) {
+    out = Sim::ConsentAnswerName(v.value);
+}
+void JsonValue<Sim::ConsentAnswer>::Read(const Json& in, Sim::ConsentAnswer& v,
+                                         const JsonPath& path) {
+    if (!in.is_string())
+        path.FailType("a consent answer", in);
+    for (auto a :
+         {Sim::ConsentAnswer::Accept, Sim::ConsentAnswer::Decline, Sim::ConsentAnswer::Ignore}) {
+        if (in.get_ref<const std::string&>() == Sim::ConsentAnswerName(a)) {
+            v.value = a;
+            return;
+        }
+    }
+    path.Fail("unknown consent answer " + in.dump() + " (accept, decline or ignore)");
+}
+
+}  // namespace Vantrel::Engine

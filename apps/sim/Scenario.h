@@ -1,0 +1,176 @@
+#pragma once
+// Scenario: one simulated player's life with the app, read from a JSON data file: the device,
+// how the mediation SDK behaves per ad kind, the consent answer, the remote variables a fetch
+// delivers, the player's habits, the launches that end with the process killed, and
+// optionally the app configuration to play with. The values below are the defaults a file
+// may leave out; bad values are JsonRecordErrors naming the file and the member.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/AdType.h"
+#include "engine/JsonRecord.h"
+
+namespace Vantrel::Sim {
+
+// A probability, 0 to 1.
+struct Rate {
+    double value = 0;
+};
+// A span of virtual time in seconds, 0 to MaxSeconds.
+struct Seconds {
+    double value = 0;
+    static constexpr double MaxSeconds = 365.0 * 24 * 3600;
+};
+// A count, 0 to MaxCount.
+struct Count {
+    std::int32_t value = 0;
+    static constexpr std::int32_t MaxCount = 100000;
+};
+// An ad kind by name: "BannerView", "Interstitial" or "RewardBasedVideo".
+struct AdKind {
+    AdType value = AdType::Interstitial;
+};
+// How the player answers the consent dialog: "accept", "decline" or "ignore" (it is never
+// answered, so no decision comes in that launch).
+struct ConsentAnswer {
+    enum Value { Accept, Decline, Ignore } value = Accept;
+};
+
+const char* AdKindName(AdType type);
+const char* ConsentAnswerName(ConsentAnswer::Value answer);
+
+struct DeviceScenario {
+    std::int32_t apiLevel = 33;
+    std::int32_t widthPixels = 1080;
+    std::int32_t heightPixels = 2400;
+    double density = 2.75;
+    std::string language = "en-US";
+    bool inEEA = false;
+    VANTREL_RECORD(DeviceScenario, apiLevel, widthPixels, heightPixels, density, language, inEEA);
+};
+
+// What the SDK does for every placement of one kind.
+struct AdBehaviour {
+    AdKind type;
+    Rate fillRate{1};
+    Seconds loadSeconds{1};
+    Rate displayFailRate{0};
+    Rate clickRate{0};
+    Seconds watchSeconds{5};
+    Rate rewardChance{1};
+    bool rewardAfterHide = false;
+    VANTREL_RECORD(AdBehaviour, type, fillRate, loadSeconds, displayFailRate, clickRate,
+                   watchSeconds, rewardChance, rewardAfterHide);
+};
+
+struct SdkScenario {
+    Seconds initSeconds{0.5};
+    std::vector<AdBehaviour> ads;  // kinds not listed: everything fills and shows
+    VANTREL_RECORD(SdkScenario, initSeconds, ads);
+};
+
+struct ConsentScenario {
+    ConsentAnswer answer;
+    Seconds dialogSeconds{3};  // how long the player looks at the dialog
+    VANTREL_RECORD(ConsentScenario, answer, dialogSeconds);
+};
+
+struct RemoteVariable {
+    std::string name;
+    std::string value;
+    VANTREL_RECORD(RemoteVariable, name, value);
+};
+
+struct RemoteScenario {
+    Seconds fetchSeconds{2};
+    std::vector<RemoteVariable> variables;
+    VANTREL_RECORD(RemoteScenario, fetchSeconds, variables);
+};
+
+struct PlayerScenario {
+    Count days{1};
+    Count launchesPerDay{1};
+    Seconds sessionSeconds{600};
+    Rate sessionJitter{0.25};  // each session is this much shorter or longer, at random
+    Seconds stageSeconds{40};  // the mean time to clear a stage
+    Rate failChance{0.2};
+    Rate rewardedOnFail{0.5};          // after a failed stage: watch a video to continue
+    Count interstitialEveryStages{2};  // the game asks for an interstitial after every n clears
+    bool banner = true;
+    VANTREL_RECORD(PlayerScenario, days, launchesPerDay, sessionSeconds, sessionJitter,
+                   stageSeconds, failChance, rewardedOnFail, interstitialEveryStages, banner);
+};
+
+// The process of launch `launch` (counted from 1) is killed `atSeconds` into it.
+struct KillScenario {
+    Count launch;
+    Seconds atSeconds;
+    VANTREL_RECORD(KillScenario, launch, atSeconds);
+};
+
+struct Scenario {
+    std::string name;  // the file's stem when left out
+    std::string description;
+    DeviceScenario device;
+    SdkScenario sdk;
+    ConsentScenario consent;
+    RemoteScenario remote;
+    PlayerScenario player;
+    std::vector<KillScenario> kills;
+    // An AppConfig file, relative to the scenario's folder; empty: the assets' own.
+    std::string appConfig;
+    // Parts of the error-level log lines this scenario expects.
+    std::vector<std::string> expectErrors;
+    Seconds frameSeconds{1.0 / 60.0};
+    VANTREL_RECORD(Scenario, name, description, device, sdk, consent, remote, player, kills,
+                   appConfig, expectErrors, frameSeconds);
+
+    // Where it was read from (not part of the record).
+    std::filesystem::path file;
+
+    int LaunchCount() const { return player.days.value * player.launchesPerDay.value; }
+    // The behaviour for one ad kind (the defaults when the scenario does not list it).
+    AdBehaviour Behaviour(AdType type) const;
+};
+
+// Reads and checks a scenario file; JsonRecordError (naming the file and the member) when it
+// is not a valid scenario, std::runtime_error when it cannot be read.
+Scenario LoadScenario(const std::filesystem::path& file);
+
+// The scenario files in `folder` (*.json), by name.
+std::vector<std::filesystem::path> ScenarioFiles(const std::filesystem::path& folder);
+
+}  // namespace Vantrel::Sim
+
+namespace Vantrel::Engine {
+
+template <>
+struct JsonValue<Sim::Rate> {
+    static void Write(Json& out, const Sim::Rate& v, const JsonPath& path);
+    static void Read(const Json& in, Sim::Rate& v, const JsonPath& path);
+};
+template <>
+struct JsonValue<Sim::Seconds> {
+    static void Write(Json& out, const Sim::Seconds& v, const JsonPath& path);
+    static void Read(const Json& in, Sim::Seconds& v, const JsonPath& path);
+};
+template <>
+struct JsonValue<Sim::Count> {
+    static void Write(Json& out, const Sim::Count& v, const JsonPath& path);
+    static void Read(const Json& in, Sim::Count& v, const JsonPath& path);
+};
+template <>
+struct JsonValue<Sim::AdKind> {
+    static void Write(Json& out, const Sim::AdKind& v, const JsonPath& path);
+    static void Read(const Json& in, Sim::AdKind& v, const JsonPath& path);
+};
+template <>
+struct JsonValue<Sim::ConsentAnswer> {
+    static void Write(Json& out, const Sim::ConsentAnswer& v, const JsonPath& path);
+    static void Read(const Json& in, Sim::ConsentAnswer& v, const JsonPath& path);
+};
+
+}  // namespace Vantrel::Engine

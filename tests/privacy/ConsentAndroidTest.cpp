@@ -1,0 +1,189 @@
+// The mediation consent module against the simulated device and SDK: the SDK's dialog, its
+// repeated dismissal, and the consent decision reaching Firebase and Adjust.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/android/MAXAdsInitializer.h"
+#include "ads/android/MAXAdsModuleBehaviour.h"
+#include "core/startup/KitStartup.h"
+#include "engine/SettingsStore.h"
+#include "engine/java/JavaObject.h"
+#include "engine/java/JavaVm.h"
+#include "privacy/GDPRConsentManager.h"
+#include "privacy/mediation/GDPRConsentMAXAdsModule.h"
+#include "privacy/mediation/GDPRConsentMAXAdsPlugin_Android.h"
+#include "testing/android/SimulatedAppLovin.h"
+#include "tests/java/JvmFixture.h"
+#include "tests/privacy/ConsentScript.h"
+
+namespace Vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using Testing::DecisionNow;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Testing::Android::AppLovinPolicy;
+using Testing::Android::ConsentDialogState;
+using Testing::Android::SimulatedAppLovin;
+
+constexpr const char* kPrivacySettings = "com.applovin.sdk.AppLovinPrivacySettings";
+
+struct DismissCase {
+    const char* name;
+    bool granted;
+    int dismissCount;
+    PrivacyStatus outcome;
+};
+
+std::ostream& operator<<(std::ostream& out, const DismissCase& c) {
+    return out << c.name;
+}
+
+class ConsentDialogAndroidTest : public Testing::JvmFixture,
+                                 public ::testing::WithParamInterface<DismissCase> {};
+
+// The SDK's stored consent after the dialog decides the outcome, which reaches the main thread
+// once however often the SDK reports the dismissal.
+TEST_P(ConsentDialogAndroidTest, TheDismissalIsReportedOnceOnTheMainThread) {
+    const DismissCase& c = GetParam();
+    AppLovinPolicy policy;
+    policy.consentDismissAfter.reset();  // the test dismisses
+    SimulatedAppLovin::Apply(policy);
+    MAXAdsModuleBehaviour::Initialize();
+    GDPRConsentMAXAdsPlugin_Android plugin;
+
+    std::vector<PrivacyStatus> outcomes;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    plugin.ShowConsentDialog([&](PrivacyStatus s) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        outcomes.push_back(s);
+    });
+    device.AwaitIdle();
+    EXPECT_EQ(SimulatedAppLovin::ConsentDialogsShown(), 1);
+    EXPECT_THAT(device.JournalLines("showConsentDialog"),
+                ElementsAre("AppLovinUserService#1.showConsentDialog(Activity#1, "
+                            "proxy<com.applovin.sdk.AppLovinUserService$"
+                            "OnConsentDialogDismissListener>)"));
+
+    SimulatedAppLovin::DismissConsentDialog(c.granted, c.dismissCount);
+    device.AwaitIdle();
+    EXPECT_THAT(outcomes, IsEmpty());  // waits for the main thread's drain
+    Tick();
+    EXPECT_THAT(outcomes, ElementsAre(c.outcome));
+    EXPECT_THAT(device.JournalLines("hasUserConsent"),
+                ElementsAre(std::string(kPrivacySettings) + ".hasUserConsent(Activity#1)"));
+    EXPECT_EQ(device.JournalLines("hasUserConsent").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dismissals, ConsentDialogAndroidTest,
+    ::testing::Values(DismissCase{"GrantedDismissedTwice", true, 2, PrivacyStatus::Allowed},
+                      DismissCase{"NoConsentAfterDismissal", false, 1, PrivacyStatus::Rejected}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A dialog the SDK cannot show leaves no answer (None: saved as no answer, asked again on the
+// next launch) instead of an outcome that never comes.
+class ConsentDialogFailureTest : public Testing::JvmFixture {};
+
+TEST_F(ConsentDialogFailureTest, ADialogTheSdkCannotShowEndsAtOnceWithNoAnswer) {
+    MAXAdsModuleBehaviour::Initialize();
+    GDPRConsentMAXAdsPlugin_Android plugin;
+    Engine::Java::JavaObject::SetStatic(Engine::Java::kPlayerClassName, "currentActivity", nullptr);
+    std::vector<PrivacyStatus> outcomes;
+    plugin.ShowConsentDialog([&](PrivacyStatus s) { outcomes.push_back(s); });
+    EXPECT_THAT(outcomes, ElementsAre(PrivacyStatus::None));
+    EXPECT_EQ(SimulatedAppLovin::ConsentDialogsShown(), 0);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "could not show the consent dialog"));
+}
+
+struct DialogStateCase {
+    const char* name;
+    ConsentDialogState state;
+    bool granted;
+    EEAStatus eea;
+    bool decision;
+    std::optional<std::int32_t> saved;  // none: nothing saved
+};
+
+std::ostream& operator<<(std::ostream& out, const DialogStateCase& c) {
+    return out << c.name;
+}
+
+class ConsentEndToEndTest : public Testing::JvmFixture,
+                            public ::testing::WithParamInterface<DialogStateCase> {
+protected:
+    // Lets the SDK's clock and the frames run until the decision is made (or time is up).
+    void runUntilDecided() {
+        for (int i = 0; i < 40 && !DecisionNow(); ++i) {
+            device.AdvanceClock(100ms);
+            Tick();
+        }
+    }
+};
+
+// From the shipped configuration, the SDK's consent dialog state and the user's answer decide
+// consent, and Firebase and Adjust hear it.
+TEST_P(ConsentEndToEndTest, TheSdkDialogStateDecidesWhatFirebaseAndAdjustHear) {
+    const DialogStateCase& c = GetParam();
+    AppLovinPolicy policy;
+    policy.consentDialogState = c.state;
+    policy.consentGranted = c.granted;
+    SimulatedAppLovin::Apply(policy);
+    auto options = DefaultOptions();
+    std::filesystem::create_directories(options.assetRoot);
+    std::filesystem::copy_file(std::filesystem::path(VANTREL_SOURCE_ASSETS) / "AppConfig.json",
+                               options.assetRoot / "AppConfig.json");
+    options.startupHooks = KitStartupHooks();
+    MakeRuntime(options).Tick(1.0 / 60);
+
+    auto* module = dynamic_cast<GDPRConsentMAXAdsModule*>(GDPRConsentManager::Module());
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(DecisionNow(), std::nullopt);  // the SDK has not reported yet
+    EXPECT_THAT(device.JournalLines("setAnalyticsCollectionEnabled"), IsEmpty());
+    runUntilDecided();
+    ASSERT_EQ(DecisionNow(), std::optional<bool>(c.decision));
+    device.AwaitIdle();
+
+    const std::string enabled = c.decision ? "true" : "false";
+    EXPECT_THAT(device.JournalLines("setAnalyticsCollectionEnabled"),
+                ElementsAre("FirebaseAnalytics#1.setAnalyticsCollectionEnabled(" + enabled + ")"));
+    EXPECT_THAT(device.JournalLines("setEnabled"),
+                ElementsAre("com.adjust.sdk.Adjust.setEnabled(" + enabled + ")"));
+    EXPECT_EQ(SimulatedAppLovin::ConsentDialogsShown(), c.eea == EEAStatus::InEEA ? 1 : 0);
+    EXPECT_EQ(module->Flow().eeaStatus, std::optional<EEAStatus>(c.eea));
+    if (c.saved)
+        EXPECT_EQ(Rt().Store().GetInt(GDPRConsentManager::PREF_KEY), *c.saved);
+    else
+        EXPECT_FALSE(Rt().Store().HasKey(GDPRConsentManager::PREF_KEY));
+
+    // Asked now, after the SDK's report, the module answers before returning.
+    std::optional<EEAStatus> again;
+    module->GetEEAStatus([&](EEAStatus s) { again = s; });
+    EXPECT_EQ(again, std::optional<EEAStatus>(c.eea));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DialogStates, ConsentEndToEndTest,
+    ::testing::Values(DialogStateCase{"AppliesGranted", ConsentDialogState::Applies, true,
+                                      EEAStatus::InEEA, true, 1},
+                      DialogStateCase{"AppliesRefused", ConsentDialogState::Applies, false,
+                                      EEAStatus::InEEA, false, 2},
+                      DialogStateCase{"DoesNotApply", ConsentDialogState::DoesNotApply, false,
+                                      EEAStatus::OutsideEEA, true, std::nullopt},
+                      DialogStateCase{"Unknown", ConsentDialogState::Unknown, false,
+                                      EEAStatus::Unknown, true, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Vantrel

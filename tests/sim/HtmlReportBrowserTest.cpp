@@ -1,0 +1,51 @@
+// The HTML report opened in headless Chromium: it renders its timelines with no console error
+// and fetches nothing.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/common/TempDir.h"
+#include "tests/sim/SimProcess.h"
+
+namespace Vantrel::Testing {
+namespace {
+
+TEST(HtmlReportBrowserTest, RendersInHeadlessChromiumWithoutConsoleErrors) {
+    const std::string chromium = "/usr/bin/chromium";
+    ASSERT_TRUE(std::filesystem::exists(chromium)) << "scripts/setup installs chromium";
+    TempDir dir;
+    const auto page = dir.Path() / "report.html";
+    const SimRun sim = RunSim(
+        {"--scenario", std::string(VANTREL_TEST_DATA) + "/short.json", "--players", "3",
+         "--no-device", "--quiet", "--data", (dir.Path() / "d").string(), "--html", page.string()},
+        dir.Path());
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    const std::string html = ReadFile(page);
+    EXPECT_EQ(html.find("http://"), std::string::npos) << "the page must work offline";
+    EXPECT_EQ(html.find("https://"), std::string::npos) << "the page must work offline";
+
+    std::vector<std::string> args{"--headless",
+                                  "--disable-gpu",
+                                  "--no-first-run",
+                                  "--disable-background-networking",
+                                  "--disable-component-update",
+                                  "--disable-sync",
+                                  "--user-data-dir=" + (dir.Path() / "profile").string(),
+                                  "--enable-logging=stderr",
+                                  "--v=0",
+                                  "--dump-dom",
+                                  "file://" + page.string()};
+    if (::geteuid() == 0)
+        args.insert(args.begin(), "--no-sandbox");
+    const SimRun browser = RunProgram(chromium, args, dir.Path());
+    ASSERT_EQ(browser.exitCode, 0) << browser.err;
+    // The page's script ran and counted its timelines: one per launch of the first player.
+    EXPECT_NE(browser.out.find("data-timelines=\"2\""), std::string::npos)
+        << browser.out.substr(0, 400);
+    EXPECT_NE(browser.out.find("class=\"histogram\""), std::string::npos);
+    EXPECT_EQ(browser.err.find(":CONSOLE"), std::string::npos) << browser.err;
+    EXPECT_EQ(browser.err.find("Uncaught"), std::string::npos) << browser.err;
+}
+
+}  // namespace
+}  // namespace Vantrel::Testing
