@@ -48,6 +48,8 @@ void StoredProgress(Input input);
 void SettingsStoreFile(Input input);
 void AdCategoryGenerator(Input input);
 void Utf8Utf16(Input input);
+void ScenarioFile(Input input);
+void RemoteNumber(Input input);
 
 struct Target {
     const char* name;  // its corpus folder's name
@@ -64,6 +66,8 @@ inline constexpr Target kTargets[] = {
     {"settings_store", SettingsStoreFile},
     {"ad_category", AdCategoryGenerator},
     {"utf8_utf16", Utf8Utf16},
+    {"scenario", ScenarioFile},
+    {"remote_number", RemoteNumber},
 };
 
 }  // namespace Vantrel::Fuzz
