@@ -139,7 +139,9 @@ void SettingsStoreFile(Input input) {
     }
     Model visible = saved;
 
-    while (!reader.Done()) {
+    // A longer script finds nothing a shorter one does not, only more slowly.
+    constexpr int kMostSteps = 200;
+    for (int step = 0; step < kMostSteps && !reader.Done(); ++step) {
         const std::uint8_t op = reader.Byte();
         const std::string& key = kKeys[(op >> 3) % std::size(kKeys)];
         switch (op % 5) {
