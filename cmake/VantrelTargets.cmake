@@ -1,10 +1,16 @@
-# Shared compile settings and the helper that declares one library per subsystem.
+# Shared compile settings, the helper that declares one library per subsystem, and the
+# kit's umbrella target.
+include(GNUInstallDirs)
 
+# What every kit target compiles with. The language level and the definitions that choose
+# what the kit's headers declare travel to a game that consumes the installed kit; the
+# warning flags are the kit's own build's business and do not.
 add_library(vantrel_build_settings INTERFACE)
+set_property(TARGET vantrel_build_settings PROPERTY EXPORT_NAME build_settings)
 target_compile_features(vantrel_build_settings INTERFACE cxx_std_20)
-target_compile_options(vantrel_build_settings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(vantrel_build_settings INTERFACE $<BUILD_INTERFACE:-Wall -Wextra -Wpedantic>)
 if(VANTREL_WERROR)
-  target_compile_options(vantrel_build_settings INTERFACE -Werror)
+  target_compile_options(vantrel_build_settings INTERFACE $<BUILD_INTERFACE:-Werror>)
 endif()
 if(VANTREL_DEVELOPMENT_BUILD)
   target_compile_definitions(vantrel_build_settings INTERFACE VANTREL_DEVELOPMENT_BUILD)
@@ -23,17 +29,34 @@ if(VANTREL_SANITIZE)
   endif()
 endif()
 
-# vantrel_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# Declares target vantrel_<name> with root-relative includes.
+# Vantrel::kit: every library of the kit a game links (each vantrel_library joins it).
+add_library(vantrel_kit INTERFACE)
+add_library(Vantrel::kit ALIAS vantrel_kit)
+set_property(TARGET vantrel_kit PROPERTY EXPORT_NAME kit)
+
+# vantrel_library(<name> [TOOL] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# Declares target vantrel_<name> (Vantrel::<name>) with root-relative includes. It is
+# installed and exported, and joins Vantrel::kit, except:
+#  - libraries under testing/ (the desktop doubles) are neither installed nor in the kit;
+#  - a TOOL library (editing-time code) is installed but stays out of the kit.
 function(vantrel_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "TOOL" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(vantrel_${name} STATIC ${ARG_SOURCES})
   add_library(Vantrel::${name} ALIAS vantrel_${name})
-  target_include_directories(vantrel_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(vantrel_${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(vantrel_${name} PUBLIC vantrel_build_settings ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(TARGET vantrel_${name} PROPERTY EXPORT_NAME ${name})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(TARGET vantrel_${name} PROPERTY VANTREL_FOLDER "${folder}")
   set_property(GLOBAL APPEND PROPERTY VANTREL_KIT_TARGETS vantrel_${name})
+  if(NOT folder MATCHES "^testing(/|$)")
+    set_property(GLOBAL APPEND PROPERTY VANTREL_INSTALLED_TARGETS vantrel_${name})
+    if(NOT ARG_TOOL)
+      set_property(GLOBAL APPEND PROPERTY VANTREL_UMBRELLA_TARGETS vantrel_${name})
+      target_link_libraries(vantrel_kit INTERFACE vantrel_${name})
+    endif()
+  endif()
 endfunction()
 
 # Writes the kit's link graph, one line per library target: its folder, then the folders of
@@ -62,6 +85,65 @@ function(vantrel_write_link_graph file)
     string(APPEND lines "${folder}: ${deps}\n")
   endforeach()
   file(WRITE ${file} "${lines}")
+endfunction()
+
+# Installs the kit (call once, after every library is declared): the libraries, their
+# headers (root-relative, as in the source tree), the umbrella target and the package
+# configuration a game's find_package(Vantrel) reads. Folders add their own build-tree files
+# (the generated AdCategory header, the bridge jar, the generator) to the same export.
+function(vantrel_install_kit)
+  get_property(targets GLOBAL PROPERTY VANTREL_INSTALLED_TARGETS)
+  install(TARGETS vantrel_build_settings vantrel_kit ${targets}
+    EXPORT VantrelTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+  # Headers: each installed folder's tree once (a folder inside another installed folder,
+  # such as core/startup, comes with its parent).
+  set(folders "")
+  foreach(target IN LISTS targets)
+    get_target_property(folder ${target} VANTREL_FOLDER)
+    list(APPEND folders ${folder})
+  endforeach()
+  foreach(folder IN LISTS folders)
+    set(nested FALSE)
+    foreach(other IN LISTS folders)
+      string(FIND "${folder}" "${other}/" at)
+      if(at EQUAL 0)
+        set(nested TRUE)
+      endif()
+    endforeach()
+    if(NOT nested)
+      get_filename_component(parent "${folder}" DIRECTORY)
+      set(destination ${CMAKE_INSTALL_INCLUDEDIR})
+      if(parent)
+        string(APPEND destination /${parent})
+      endif()
+      install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} DESTINATION ${destination}
+        FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp" PATTERN "*.inl")
+    endif()
+  endforeach()
+
+  set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Vantrel)
+  install(EXPORT VantrelTargets NAMESPACE Vantrel:: DESTINATION ${config_dir})
+  include(CMakePackageConfigHelpers)
+  set(VANTREL_CONFIG_JAVA_HOME "${JAVA_HOME}")
+  # The bridge jar is installed when the build has javac (engine/java).
+  set(VANTREL_CONFIG_BRIDGE_JAR "")
+  if(TARGET vantrel_bridge_jar)
+    set(VANTREL_CONFIG_BRIDGE_JAR "${CMAKE_INSTALL_DATADIR}/java/vantrel-bridge.jar")
+  endif()
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VantrelConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/package/VantrelConfig.cmake
+    INSTALL_DESTINATION ${config_dir}
+    PATH_VARS VANTREL_CONFIG_BRIDGE_JAR)
+  # 0.x: a minor release may change the interface, so 0.1 accepts 0.1.z only.
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/VantrelConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/package/VantrelConfig.cmake
+    ${PROJECT_BINARY_DIR}/package/VantrelConfigVersion.cmake DESTINATION ${config_dir})
 endfunction()
 
 # vantrel_test(<name> SOURCES ... DEPS ... [LABELS ...])

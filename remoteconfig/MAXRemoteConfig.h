@@ -43,7 +43,8 @@ public:
     // A handler that throws is logged; the others and the flag still follow.
     VariableUpdateEvent<MAXRemoteConfig>& OnVariableUpdate() { return onVariableUpdate; }
 
-    // Whether any update has ever arrived on this device (kept across launches).
+    // Whether any update has ever arrived on this device (kept across launches). Needs the
+    // runtime (its settings store): std::logic_error without one.
     bool IsFetchedRemoteData() const;
 
     // Main thread. Asks the SDK to fetch: at once if it has initialised, else right after.

@@ -1,7 +1,7 @@
 #pragma once
 // PlayerPrefsSerializer: stores a plain record as JSON text in the settings store under a
 // key, reads it back, and flushes the store only when something was written since the last
-// flush.
+// flush. Safe from any thread: the store takes its own lock and the flush is serialised.
 
 #include <atomic>
 #include <memory>
@@ -21,7 +21,7 @@ public:
 
     // The record stored under `key`, or nullptr when nothing (or empty text) is stored there.
     // Members the text lacks keep T's defaults; text that is not valid JSON for T throws
-    // Engine::JsonRecordError.
+    // Engine::JsonRecordError naming the key; std::logic_error without a live runtime.
     template <class T>
     static std::unique_ptr<T> GetData(std::string_view key) {
         const std::string text = store().GetString(key);
@@ -57,7 +57,8 @@ public:
     }
 
     // Flushes the settings store if anything was written since the last flush. A failing
-    // flush throws (Engine::SettingsStoreError) and the next Save tries again.
+    // flush throws (Engine::SettingsStoreError) and the next Save tries again; a write that
+    // lands during the flush is flushed by the next Save.
     static void Save();
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 // StageProgressInfoRepository: the stages the player has cleared. One shared repository per
 // process, read from the settings store on first use and written back as a JSON record under
-// "StageClearInfoRepository".
+// "StageClearInfoRepository". Main thread only: nothing here takes a lock.
 
 #include <cstdint>
 #include <memory>
@@ -29,17 +29,28 @@ public:
     // written only at the next save. One obtained before Delete stays usable.
     static std::shared_ptr<StageProgressInfoRepository> GetOrCreate();
 
+    // Appends a cleared stage (duplicates are kept); with withApply, saves at once (and
+    // throws what Save throws).
     void Add(const StageProgressInfo& stageProgressInfo, bool withApply = false) override;
+    // Writes the record under SaveKey and flushes the store when anything changed since the
+    // last save. Engine::SettingsStoreError when the flush fails; the change stays pending
+    // and the next Save writes it again. Needs a live runtime (std::logic_error otherwise).
     void Save() override;
+    // Forgets every cleared stage in memory; the store changes at the next Save.
     void Reset() override;
+    // Deletes the stored record (gone from the file at the store's next save) and starts a
+    // new shared repository; the only way to empty what is stored. Needs a live runtime.
     void Delete() override;
 
+    // How many stages are cleared, in all, in `world`, and in `level` of `world`; never throw.
     std::int32_t Count() const override;
     std::int32_t CountOfWorld(std::int32_t world) const override;
     std::int32_t CountsOfLevel(std::int32_t world, std::int32_t level) const override;
+    // The furthest cleared stage of that level or world, or none; never throw.
     std::optional<IndexInfo> MaxIndexOfLevel(std::int32_t world, std::int32_t level) const override;
     std::optional<IndexInfo> MaxIndexOfWorld(std::int32_t world = 0) const override;
 
+    // The cleared stages in the order they were added; valid until the next Add or Reset.
     std::span<const StageProgressInfo> StageProgressInfos() const override {
         return _stageProgressInfos;
     }

@@ -107,6 +107,24 @@ TEST_F(ConsentDialogFailureTest, ADialogTheSdkCannotShowEndsAtOnceWithNoAnswer) 
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "could not show the consent dialog"));
 }
 
+// The SDK's consent cannot be read after the dialog: no answer either, on the main thread.
+TEST_F(ConsentDialogFailureTest, AConsentThatCannotBeReadAfterTheDialogIsNoAnswer) {
+    AppLovinPolicy policy;
+    policy.consentDismissAfter.reset();
+    SimulatedAppLovin::Apply(policy);
+    MAXAdsModuleBehaviour::Initialize();
+    GDPRConsentMAXAdsPlugin_Android plugin;
+    std::vector<PrivacyStatus> outcomes;
+    plugin.ShowConsentDialog([&](PrivacyStatus s) { outcomes.push_back(s); });
+    device.AwaitIdle();
+    Engine::Java::JavaObject::SetStatic(Engine::Java::kPlayerClassName, "currentActivity", nullptr);
+    SimulatedAppLovin::DismissConsentDialog(true);
+    device.AwaitIdle();
+    Tick();
+    EXPECT_THAT(outcomes, ElementsAre(PrivacyStatus::None));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "consent could not be read"));
+}
+
 struct DialogStateCase {
     const char* name;
     ConsentDialogState state;
