@@ -1,10 +1,13 @@
 #include "ads/AdManager.h"
 
+#include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "analytics/AnalyticsManager.h"
 #include "audio/AudioManager.h"
 #include "core/AppConfig.h"
+#include "engine/EngineLog.h"
 #include "engine/Runtime.h"
 #include "privacy/GDPRConsentManager.h"
 
@@ -70,7 +73,17 @@ AdManager::AdManager() = default;
 
 void AdManager::init() {
     GDPRConsentManager::RegisterConsentedCallback([this](bool status) {
-        ModuleManagerBase<AdManager, AdModule>::init();
+        // The decision may arrive inside start-up, before analytics and attribution exist:
+        // a module that cannot start (a bad ad-unit name) must not stop them. The manager
+        // then stays uninitialised and only records banner requests.
+        try {
+            ModuleManagerBase<AdManager, AdModule>::init();
+        } catch (const std::exception& e) {
+            Engine::EngineLog::Error(
+                std::string("AdManager: the ad module failed to initialise; ads stay off: ") +
+                e.what());
+            return;
+        }
         Module->SetPrivacyStatus(status);
     });
 }
@@ -117,12 +130,12 @@ AdManager::WaitingBannerStatus& AdManager::GetCurrentWaitingBannerStatus(AdCateg
     return waitingBannerStatusDict.emplace_back(category, WaitingBannerStatus()).second;
 }
 
-bool AdManager::bannerDisabled(AdCategory category) const {
-    return disableAdTypes.contains(AdType::BannerView) || disableAdCategories.contains(category);
+bool AdManager::disabled(AdType type, AdCategory category) const {
+    return disableAdTypes.contains(type) || disableAdCategories.contains(category);
 }
 
 void AdManager::LoadBannerAd(AdCategory category, AdLoadCallback onLoaded) {
-    if (bannerDisabled(category))
+    if (disabled(AdType::BannerView, category))
         return;
     if (initialized) {
         Module->LoadBannerAd(category, std::move(onLoaded));
@@ -134,7 +147,7 @@ void AdManager::LoadBannerAd(AdCategory category, AdLoadCallback onLoaded) {
 }
 
 void AdManager::ShowBannerAd(AdCategory category) {
-    if (bannerDisabled(category))
+    if (disabled(AdType::BannerView, category))
         return;
     if (initialized) {
         Module->ShowBannerAd(category);
@@ -177,7 +190,7 @@ void AdManager::ShowBannerBack(AdCategory category) {
 }
 
 void AdManager::ShowBannerBack(AdCategory category, const Engine::Color& color) {
-    if (bannerDisabled(category))
+    if (disabled(AdType::BannerView, category))
         return;
     const Engine::Color chosen = color;  // color may be bannerBackColor itself
     if (initialized) {
@@ -191,7 +204,7 @@ void AdManager::ShowBannerBack(AdCategory category, const Engine::Color& color) 
 }
 
 void AdManager::HideBannerBack(AdCategory category) {
-    if (bannerDisabled(category))
+    if (disabled(AdType::BannerView, category))
         return;
     if (initialized) {
         Module->HideBannerBack(category);
@@ -201,8 +214,7 @@ void AdManager::HideBannerBack(AdCategory category) {
 }
 
 void AdManager::LoadInterstitialAd(AdCategory category, AdLoadCallback onLoaded) {
-    if (!disableAdTypes.contains(AdType::Interstitial) && !disableAdCategories.contains(category) &&
-        initialized) {
+    if (initialized && !disabled(AdType::Interstitial, category)) {
         Module->LoadInterstitialAd(category, std::move(onLoaded));
         return;
     }
@@ -215,10 +227,8 @@ bool AdManager::IsInterstitialAdLoaded(AdCategory category) {
 }
 
 bool AdManager::canShowInterstitialAd(AdCategory category) {
-    if (!initialized || disableAdTypes.contains(AdType::Interstitial) ||
-        disableAdCategories.contains(category)) {
+    if (!initialized || disabled(AdType::Interstitial, category))
         return false;
-    }
     const std::int64_t interval =
         static_cast<std::int64_t>(config().InterstitialAdIntervalTimeSec) * 10'000'000;
     return utcNow() - prevAdShowTime >= interval;
@@ -243,8 +253,7 @@ void AdManager::ShowInterstitial(AdCategory category, AdShowCallback onClosed) {
 }
 
 void AdManager::LoadRewardBasedVideoAd(AdCategory category, AdLoadCallback onLoaded) {
-    if (!disableAdTypes.contains(AdType::RewardBasedVideo) &&
-        !disableAdCategories.contains(category) && initialized) {
+    if (initialized && !disabled(AdType::RewardBasedVideo, category)) {
         Module->LoadRewardBasedVideoAd(category, std::move(onLoaded));
         return;
     }
@@ -257,8 +266,7 @@ bool AdManager::IsRewardBasedVideoAdLoaded(AdCategory category) {
 }
 
 bool AdManager::canShowRewardedVideolAd(AdCategory category) {
-    return initialized && !disableAdTypes.contains(AdType::RewardBasedVideo) &&
-           !disableAdCategories.contains(category);
+    return initialized && !disabled(AdType::RewardBasedVideo, category);
 }
 
 void AdManager::ShowRewardBasedVideoAd(AdCategory category, VideoAdShowCallback onClosed) {

@@ -107,7 +107,8 @@ private:
     bool canShowInterstitialAd(AdCategory category);
     bool canShowRewardedVideolAd(AdCategory category);
     WaitingBannerStatus& GetCurrentWaitingBannerStatus(AdCategory category);
-    bool bannerDisabled(AdCategory category) const;
+    // Whether requests of the kind, or of the placement, are switched off.
+    bool disabled(AdType type, AdCategory category) const;
     void replayWaitingBanners();
 
     bool initialized = false;

@@ -1,5 +1,8 @@
 #include "ads/MAXAdsModule.h"
 
+#include <exception>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "ads/MAXAdsAdUnits.h"
@@ -60,14 +63,28 @@ MAXAdsModule::~MAXAdsModule() = default;
 
 void MAXAdsModule::OnInitialize() {
     plugin->Module = this;
-    initBannerAdListener();
-    initInterstitialAdListener();
-    initRewardBasedVideoAdListener();
+    if (!listenersMade) {
+        initBannerAdListener();
+        initInterstitialAdListener();
+        initRewardBasedVideoAdListener();
+        listenersMade = true;
+    }
     MAXAdsInitializer::Initialize();
-    plugin->Initialize();
+    if (!pluginInitialized) {
+        plugin->Initialize();
+        pluginInitialized = true;
+    }
+    // A unit whose category does not convert stops here; a later attempt goes on from it.
     const std::vector<MAXAdsAdUnitConfig>& units = MAXAdsAdUnits::List();
-    for (const MAXAdsAdUnitConfig& unit : units)
-        plugin->InitializeAd(ToAdCategory(unit.Category), unit);
+    if (units.empty()) {
+        // A missing Android section reads as an empty one: say so, or ads never come and
+        // nothing tells why.
+        Engine::EngineLog::Warning(
+            "MAXAdsModule: the app configuration has no Android ad units (\"MAXAds\" "
+            "\"Android\" \"AdUnitList\" is missing or empty); no ad will load");
+    }
+    for (; unitsMade < units.size(); ++unitsMade)
+        plugin->InitializeAd(ToAdCategory(units[unitsMade].Category), units[unitsMade]);
     MAXAdsInitializer::InvokeAfterInitialize([this] {
         // These loads register no callback; their results still pass through the handlers.
         for (const MAXAdsAdUnitConfig& unit : MAXAdsAdUnits::List()) {
@@ -89,107 +106,89 @@ void MAXAdsModule::OnInitialize() {
     });
 }
 
-void MAXAdsModule::initBannerAdListener() {
-    auto listener = std::make_unique<AdListener>();
-    listener->OnAdLoaded.Subscribe([this](AdCategory c) {
+template <class Listener>
+std::unique_ptr<Listener> MAXAdsModule::makeListener(const std::atomic<Listener*>& parent,
+                                                     AdType type) {
+    // In every handler the request's own callback runs before the parent's event.
+    auto listener = std::make_unique<Listener>();
+    listener->OnAdLoaded.Subscribe([this, &parent](AdCategory c) {
         completeLoadCallback(c, true);
-        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdLoaded(c); });
+        forward(parent, [&](Listener& l) { l.InvokeAdLoaded(c); });
     });
-    listener->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& message) {
-        completeLoadCallback(c, false);
-        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdFailedToLoad(c, message); });
-        // A failed banner is not retried here.
+    listener->OnAdFailedToLoad.Subscribe(
+        [this, &parent, type](AdCategory c, const std::string& message) {
+            completeLoadCallback(c, false);
+            forward(parent, [&](Listener& l) { l.InvokeAdFailedToLoad(c, message); });
+            onLoadFailed(c, type);
+        });
+    listener->OnAdOpening.Subscribe(
+        [&parent](AdCategory c) { forward(parent, [&](Listener& l) { l.InvokeAdOpening(c); }); });
+    listener->OnAdClosed.Subscribe([this, &parent, type](AdCategory c) {
+        if (type == AdType::BannerView) {
+            forward(parent, [&](Listener& l) { l.InvokeAdClosed(c); });
+            return;
+        }
+        onFullScreenClosed(c, type);
     });
-    listener->OnAdOpening.Subscribe([this](AdCategory c) {
-        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdOpening(c); });
+    listener->OnAdLeavingApplication.Subscribe([&parent](AdCategory c) {
+        forward(parent, [&](Listener& l) { l.InvokeAdLeavingApplication(c); });
     });
-    listener->OnAdClosed.Subscribe([this](AdCategory c) {
-        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdClosed(c); });
-    });
-    listener->OnAdLeavingApplication.Subscribe([this](AdCategory c) {
-        forward(parentBannerAdListener, [&](AdListener& l) { l.InvokeAdLeavingApplication(c); });
-    });
-    plugin->BannerAdListener = std::move(listener);
+    return listener;
+}
+
+void MAXAdsModule::initBannerAdListener() {
+    plugin->BannerAdListener = makeListener(parentBannerAdListener, AdType::BannerView);
 }
 
 void MAXAdsModule::initInterstitialAdListener() {
-    auto listener = std::make_unique<AdListener>();
-    listener->OnAdLoaded.Subscribe([this](AdCategory c) {
-        completeLoadCallback(c, true);
-        forward(parentInterstitialAdListener, [&](AdListener& l) { l.InvokeAdLoaded(c); });
-    });
-    listener->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& message) {
-        completeLoadCallback(c, false);
-        forward(parentInterstitialAdListener,
-                [&](AdListener& l) { l.InvokeAdFailedToLoad(c, message); });
-        if (GetAdUnitConfig(c).AutoLoad)
-            startReloadRoutine(loadInterstitialAdWithWait(c, 3.0f));
-    });
-    listener->OnAdOpening.Subscribe([this](AdCategory c) {
-        forward(parentInterstitialAdListener, [&](AdListener& l) { l.InvokeAdOpening(c); });
-    });
-    listener->OnAdClosed.Subscribe([this](AdCategory c) {
-        if (AdShowCallback onClosed = take(mapsLock, onClosedCallbackDict, c))
-            onClosed(c, true);
-        forward(parentInterstitialAdListener, [&](AdListener& l) { l.InvokeAdClosed(c); });
-        if (GetAdUnitConfig(c).AutoLoad)
-            LoadInterstitialAd(c, {});
-    });
-    listener->OnAdLeavingApplication.Subscribe([this](AdCategory c) {
-        forward(parentInterstitialAdListener,
-                [&](AdListener& l) { l.InvokeAdLeavingApplication(c); });
-    });
-    plugin->InterstitialAdListener = std::move(listener);
+    plugin->InterstitialAdListener =
+        makeListener(parentInterstitialAdListener, AdType::Interstitial);
 }
 
 void MAXAdsModule::initRewardBasedVideoAdListener() {
-    auto listener = std::make_unique<VideoAdListener>();
-    listener->OnAdLoaded.Subscribe([this](AdCategory c) {
-        completeLoadCallback(c, true);
-        forward(parentRewardedVideoAdListener, [&](VideoAdListener& l) { l.InvokeAdLoaded(c); });
-    });
-    listener->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& message) {
-        completeLoadCallback(c, false);
-        forward(parentRewardedVideoAdListener,
-                [&](VideoAdListener& l) { l.InvokeAdFailedToLoad(c, message); });
-        if (GetAdUnitConfig(c).AutoLoad)
-            startReloadRoutine(loadRewardBasedVideoAdWithWait(c, 3.0f));
-    });
-    listener->OnAdOpening.Subscribe([this](AdCategory c) {
-        forward(parentRewardedVideoAdListener, [&](VideoAdListener& l) { l.InvokeAdOpening(c); });
-    });
-    listener->OnAdClosed.Subscribe([this](AdCategory c) {
-        // The callback and the reward flag are read together: a reward reported on the
-        // SDK's thread up to this moment counts for this showing.
-        VideoAdShowCallback onClosed;
-        bool rewarded = false;
-        {
-            std::lock_guard guard(mapsLock);
-            if (auto it = onVideoClosedCallbackDict.find(c);
-                it != onVideoClosedCallbackDict.end()) {
-                onClosed = std::move(it->second);
-                onVideoClosedCallbackDict.erase(it);
-                rewarded = videoRewardedDict[c];
-            }
-        }
-        if (onClosed)
-            onClosed(c, true, rewarded);
-        forward(parentRewardedVideoAdListener, [&](VideoAdListener& l) { l.InvokeAdClosed(c); });
-        if (GetAdUnitConfig(c).AutoLoad)
-            LoadRewardBasedVideoAd(c, {});
-        std::lock_guard guard(mapsLock);
-        videoRewardedDict[c] = false;
-    });
+    auto listener = makeListener(parentRewardedVideoAdListener, AdType::RewardBasedVideo);
     listener->OnAdRewarded.Subscribe([this](AdCategory c) {
         forward(parentRewardedVideoAdListener, [&](VideoAdListener& l) { l.InvokeAdRewarded(c); });
         std::lock_guard guard(mapsLock);
         videoRewardedDict[c] = true;
     });
-    listener->OnAdLeavingApplication.Subscribe([this](AdCategory c) {
-        forward(parentRewardedVideoAdListener,
-                [&](VideoAdListener& l) { l.InvokeAdLeavingApplication(c); });
-    });
     plugin->RewardedVideoAdListener = std::move(listener);
+}
+
+void MAXAdsModule::onLoadFailed(AdCategory category, AdType type) {
+    // A failed banner is not retried here.
+    if (type != AdType::BannerView && autoLoads(category))
+        scheduleReload(category, type);
+}
+
+void MAXAdsModule::onFullScreenClosed(AdCategory c, AdType type) {
+    if (type == AdType::Interstitial) {
+        if (AdShowCallback onClosed = take(mapsLock, onClosedCallbackDict, c))
+            onClosed(c, true);
+        forward(parentInterstitialAdListener, [&](AdListener& l) { l.InvokeAdClosed(c); });
+        if (autoLoads(c))
+            LoadInterstitialAd(c, {});
+        return;
+    }
+    // The callback and the reward flag are read together: a reward reported on the SDK's
+    // thread up to this moment counts for this showing.
+    VideoAdShowCallback onClosed;
+    bool rewarded = false;
+    {
+        std::lock_guard guard(mapsLock);
+        if (auto it = onVideoClosedCallbackDict.find(c); it != onVideoClosedCallbackDict.end()) {
+            onClosed = std::move(it->second);
+            onVideoClosedCallbackDict.erase(it);
+            rewarded = videoRewardedDict[c];
+        }
+    }
+    if (onClosed)
+        onClosed(c, true, rewarded);
+    forward(parentRewardedVideoAdListener, [&](VideoAdListener& l) { l.InvokeAdClosed(c); });
+    if (autoLoads(c))
+        LoadRewardBasedVideoAd(c, {});
+    std::lock_guard guard(mapsLock);
+    videoRewardedDict[c] = false;
 }
 
 void MAXAdsModule::completeLoadCallback(AdCategory category, bool loaded) {
@@ -199,23 +198,55 @@ void MAXAdsModule::completeLoadCallback(AdCategory category, bool loaded) {
         onLoaded(category, loaded);
 }
 
-void MAXAdsModule::startReloadRoutine(Engine::Routine routine) {
-    MAXAdsModuleBehaviour* dispatcher = MAXAdsModuleBehaviour::Instance();
+bool MAXAdsModule::autoLoads(AdCategory category) {
+    try {
+        return GetAdUnitConfig(category).AutoLoad;
+    } catch (const std::exception& e) {
+        Engine::EngineLog::Warning(std::string("MAXAdsModule: placement ") +
+                                   std::to_string(static_cast<int>(category)) +
+                                   " is not reloaded: " + e.what());
+        return false;
+    }
+}
+
+void MAXAdsModule::ReloadSlot::Release() {
+    if (!module)
+        return;
+    std::lock_guard guard(module->mapsLock);
+    module->pendingReloads.erase(category);
+    module = nullptr;
+}
+
+void MAXAdsModule::scheduleReload(AdCategory category, AdType type) {
+    {
+        std::lock_guard guard(mapsLock);
+        if (!pendingReloads.insert(category).second)
+            return;  // a reload of this placement is already waiting
+    }
+    ReloadSlot slot(*this, category);
+    const auto dispatcher = MAXAdsModuleBehaviour::Instance();
     if (!dispatcher) {
         Engine::EngineLog::Error(
             "MAXAdsModule: no main-thread dispatcher to run the delayed reload on");
-        return;
+        return;  // the slot is given back
     }
-    dispatcher->StartRoutineOnMainThread(std::move(routine));
+    dispatcher->StartRoutineOnMainThread(
+        type == AdType::Interstitial
+            ? loadInterstitialAdWithWait(category, 3.0f, std::move(slot))
+            : loadRewardBasedVideoAdWithWait(category, 3.0f, std::move(slot)));
 }
 
-Engine::Routine MAXAdsModule::loadInterstitialAdWithWait(AdCategory category, float waitTime) {
+Engine::Routine MAXAdsModule::loadInterstitialAdWithWait(AdCategory category, float waitTime,
+                                                         ReloadSlot slot) {
     co_await Engine::WaitForSecondsRealtime{waitTime};
+    slot.Release();  // before the load: a failure reported at once may wait again
     LoadInterstitialAd(category, {});
 }
 
-Engine::Routine MAXAdsModule::loadRewardBasedVideoAdWithWait(AdCategory category, float waitTime) {
+Engine::Routine MAXAdsModule::loadRewardBasedVideoAdWithWait(AdCategory category, float waitTime,
+                                                             ReloadSlot slot) {
     co_await Engine::WaitForSecondsRealtime{waitTime};
+    slot.Release();
     LoadRewardBasedVideoAd(category, {});
 }
 

@@ -171,7 +171,7 @@ void MAXAdsPlugin_Android::report(AdCategory category, AdType type, CallbackType
         adListenerInvoker(category, type, callbackType);
         return;
     }
-    MAXAdsModuleBehaviour* dispatcher = MAXAdsModuleBehaviour::Instance();
+    const auto dispatcher = MAXAdsModuleBehaviour::Instance();
     if (!dispatcher) {
         EngineLog::Error("MAXAdsPlugin_Android: the close of placement " + describe(category) +
                          " found no main-thread dispatcher; it is dropped");

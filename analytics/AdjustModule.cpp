@@ -1,9 +1,11 @@
 #include "analytics/AdjustModule.h"
 
+#include <mutex>
 #include <utility>
 
 #include "analytics/AdjustPlugin_Android.h"
 #include "analytics/AdjustPlugin_Stub.h"
+#include "engine/EngineLog.h"
 #include "engine/java/JavaVm.h"
 
 namespace Vantrel {
@@ -13,6 +15,16 @@ namespace {
 std::unique_ptr<AdjustPlugin> platformPlugin() {
     if (Engine::Java::HasCurrentActivity())
         return std::make_unique<AdjustPlugin_Android>();
+    if (Engine::Java::IsVmRunning()) {
+        // Once per process: the choice is made for the whole process.
+        static std::once_flag warned;
+        std::call_once(warned, [] {
+            Engine::EngineLog::Warning(
+                "AdjustModule: a Java VM runs but the player has no current activity; attribution "
+                "calls go to "
+                "AdjustPlugin_Stub");
+        });
+    }
     return std::make_unique<AdjustPlugin_Stub>();
 }
 

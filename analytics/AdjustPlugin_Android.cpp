@@ -1,6 +1,7 @@
 #include "analytics/AdjustPlugin_Android.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,7 +22,9 @@ Engine::Java::JavaValue AdjustPlugin_Android::AdjustAttributionChangedListener::
     if (method == "onAttributionChanged" && onAttributionChangedAction) {
         // Runs on Adjust's thread: a failure thrown back into the SDK would end the app.
         try {
-            onAttributionChangedAction(args.Get<std::string>(0));
+            onAttributionChangedAction(args.At(0).IsNull()
+                                           ? std::nullopt
+                                           : std::optional<std::string>(args.Get<std::string>(0)));
         } catch (const std::exception& e) {
             Engine::EngineLog::Error(
                 std::string("AdjustPlugin_Android: the attribution handler failed: ") + e.what());

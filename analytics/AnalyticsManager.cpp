@@ -186,7 +186,7 @@ void AnalyticsManager::LogPurchase(const IAPMetadata& iapMetadata) {
     });
 }
 
-void AnalyticsManager::SetInstallSource(const std::string& installSource) {
+void AnalyticsManager::SetInstallSource(const std::optional<std::string>& installSource) {
     dispatch([this, installSource] {
         for (AnalyticsModule* module : Modules)
             module->SetInstallSource(installSource);

@@ -37,8 +37,6 @@ public:
     // Calls kept while consent is unknown; older ones are dropped.
     static constexpr std::size_t MaxWaitingActions = 100;
 
-    AnalyticsManager() = default;
-
     void LogEvent(const std::string& name) { logEvent(name, std::nullopt); }
     // Only to the modules whose class is exactly M.
     template <class M>
@@ -75,7 +73,7 @@ public:
     void SetUserId(const std::string& userId) {
         setUserId(userId, std::type_index(typeid(M)));
     }
-    void SetInstallSource(const std::string& installSource);
+    void SetInstallSource(const std::optional<std::string>& installSource);
 
     // On the first run after installation: records the version under InstallVersionKey and
     // queues the "install_version" and "install_time" user properties.
@@ -90,6 +88,9 @@ protected:
     void init() override;
 
 private:
+    // Made only by the base's Initialize, so that every instance is initialised.
+    friend class ManagerBase<AnalyticsManager>;
+    AnalyticsManager() = default;
     using ModuleClass = std::optional<std::type_index>;
 
     void logEvent(const std::string& name, ModuleClass moduleClass);

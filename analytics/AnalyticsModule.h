@@ -1,6 +1,7 @@
 #pragma once
 // AnalyticsModule: one analytics back end of AnalyticsManager.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     virtual void LogPurchase(const IAPMetadata& iapMetadata) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& property) = 0;
     virtual void SetUserId(const std::string& userId) = 0;
-    virtual void SetInstallSource(const std::string& installSource) = 0;
+    virtual void SetInstallSource(const std::optional<std::string>& installSource) = 0;
 };
 
 }  // namespace Vantrel

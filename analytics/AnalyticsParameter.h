@@ -2,9 +2,14 @@
 // AnalyticsParameter: one named, typed value of an analytics event. It is made through one
 // of its four typed constructors, so its Type() always names the kind its Value() holds.
 
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace Vantrel {
@@ -20,6 +25,14 @@ public:
     AnalyticsParameter(std::string name, std::string value);
     // A text literal is a String parameter.
     AnalyticsParameter(std::string name, const char* value);
+    // Any other integer type (std::size_t, long long, unsigned, short, a 32-bit long ...):
+    // Int when every value of the type fits 32 signed bits, otherwise Long. An unsigned
+    // value beyond the 64-bit signed range throws std::out_of_range naming the parameter.
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+             !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>)
+        AnalyticsParameter(std::string parameterName, T parameterValue)
+        : name(std::move(parameterName)), value(widen(name, parameterValue)) {}
 
     const std::string& Name() const { return name; }
     const ValueHolder& Value() const { return value; }
@@ -37,6 +50,23 @@ public:
     friend bool operator==(const AnalyticsParameter&, const AnalyticsParameter&) = default;
 
 private:
+    template <std::integral T>
+    static auto widen(const std::string& name, T value) {
+        if constexpr (std::numeric_limits<T>::max() <= std::numeric_limits<std::int32_t>::max()) {
+            return static_cast<std::int32_t>(value);
+        } else {
+            if constexpr (std::is_unsigned_v<T>) {
+                if (value > static_cast<std::make_unsigned_t<std::int64_t>>(
+                                std::numeric_limits<std::int64_t>::max())) {
+                    throw std::out_of_range("AnalyticsParameter \"" + name +
+                                            "\": " + std::to_string(value) +
+                                            " is beyond the 64-bit signed range");
+                }
+            }
+            return static_cast<std::int64_t>(value);
+        }
+    }
+
     std::string name;
     ValueHolder value;
 };

@@ -22,7 +22,7 @@ public:
     void LogPurchase(const IAPMetadata&) override {}
     void SetUserProperty(const std::string&, const std::string&) override {}
     void SetUserId(const std::string&) override {}
-    void SetInstallSource(const std::string&) override {}
+    void SetInstallSource(const std::optional<std::string>&) override {}
 };
 
 }  // namespace Vantrel

@@ -1,10 +1,12 @@
 #include "analytics/FirebaseAnalyticsModule.h"
 
+#include <mutex>
 #include <utility>
 
 #include "analytics/Firebase.h"
 #include "analytics/FirebaseAnalyticsPlugin_Android.h"
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
+#include "engine/EngineLog.h"
 #include "engine/java/JavaVm.h"
 
 namespace Vantrel {
@@ -14,6 +16,16 @@ namespace {
 std::unique_ptr<FirebaseAnalyticsPlugin> platformPlugin() {
     if (Engine::Java::HasCurrentActivity())
         return std::make_unique<FirebaseAnalyticsPlugin_Android>();
+    if (Engine::Java::IsVmRunning()) {
+        // Once per process: the choice is made for the whole process.
+        static std::once_flag warned;
+        std::call_once(warned, [] {
+            Engine::EngineLog::Warning(
+                "FirebaseAnalyticsModule: a Java VM runs but the player has no current activity; "
+                "analytics events go to "
+                "FirebaseAnalyticsPlugin_Stub");
+        });
+    }
     return std::make_unique<FirebaseAnalyticsPlugin_Stub>();
 }
 
@@ -98,7 +110,7 @@ void FirebaseAnalyticsModule::SetUserId(const std::string& userId) {
     plugin->SetUserId(userId);
 }
 
-void FirebaseAnalyticsModule::SetInstallSource(const std::string& installSource) {
+void FirebaseAnalyticsModule::SetInstallSource(const std::optional<std::string>& installSource) {
     plugin->SetInstallSource(installSource);
 }
 

@@ -5,6 +5,7 @@
 // FirebaseAnalyticsPlugin_Stub otherwise.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analytics/AnalyticsModule.h"
@@ -34,7 +35,7 @@ public:
     void LogPurchase(const IAPMetadata& iapMetadata) override;
     void SetUserProperty(const std::string& name, const std::string& property) override;
     void SetUserId(const std::string& userId) override;
-    void SetInstallSource(const std::string& installSource) override;
+    void SetInstallSource(const std::optional<std::string>& installSource) override;
 
     FirebaseAnalyticsPlugin& Plugin() const { return *plugin; }
 

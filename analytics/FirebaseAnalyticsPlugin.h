@@ -1,6 +1,7 @@
 #pragma once
 // FirebaseAnalyticsPlugin: the platform side of FirebaseAnalyticsModule.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ public:
                           const std::vector<AnalyticsParameter>& parameters) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& property) = 0;
     virtual void SetUserId(const std::string& userId) = 0;
-    virtual void SetInstallSource(const std::string& installSource) = 0;
+    virtual void SetInstallSource(const std::optional<std::string>& installSource) = 0;
     virtual void OnInitialize() = 0;
     virtual void SetPrivacyStatus(bool status) = 0;
 };

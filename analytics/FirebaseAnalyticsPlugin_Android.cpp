@@ -46,8 +46,11 @@ void FirebaseAnalyticsPlugin_Android::SetUserId(const std::string& userId) {
     firebaseAnalytics.Call("setUserId", userId);
 }
 
-void FirebaseAnalyticsPlugin_Android::SetInstallSource(const std::string& installSource) {
-    SetUserProperty("install_source", installSource);
+void FirebaseAnalyticsPlugin_Android::SetInstallSource(
+    const std::optional<std::string>& installSource) {
+    // No network clears the property: Firebase takes a null value for that.
+    firebaseAnalytics.Call("setUserProperty", "install_source",
+                           installSource ? installSource->c_str() : nullptr);
 }
 
 void FirebaseAnalyticsPlugin_Android::SetPrivacyStatus(bool status) {

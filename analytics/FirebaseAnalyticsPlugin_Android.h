@@ -18,7 +18,7 @@ public:
                   const std::vector<AnalyticsParameter>& parameters) override;
     void SetUserProperty(const std::string& name, const std::string& property) override;
     void SetUserId(const std::string& userId) override;
-    void SetInstallSource(const std::string& installSource) override;
+    void SetInstallSource(const std::optional<std::string>& installSource) override;
     // Takes the Firebase instance of the current activity. It runs before any event can
     // reach the plugin (they all wait for consent), and the handle is not changed again.
     void OnInitialize() override;

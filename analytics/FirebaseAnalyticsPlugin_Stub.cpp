@@ -46,8 +46,12 @@ void FirebaseAnalyticsPlugin_Stub::SetUserId(const std::string& userId) {
         tell(fmt::format("setUserId(\"{}\")", userId));
 }
 
-void FirebaseAnalyticsPlugin_Stub::SetInstallSource(const std::string& installSource) {
-    SetUserProperty("install_source", installSource);
+void FirebaseAnalyticsPlugin_Stub::SetInstallSource(
+    const std::optional<std::string>& installSource) {
+    if (installSource)
+        SetUserProperty("install_source", *installSource);
+    else if (observed())
+        tell("setUserProperty(\"install_source\", null)");
 }
 
 void FirebaseAnalyticsPlugin_Stub::SetPrivacyStatus(bool status) {

@@ -3,6 +3,7 @@
 // anywhere; a host that wants to see what analytics would have sent (the session simulator)
 // subscribes to Calls().
 
+#include <optional>
 #include <string>
 
 #include "analytics/FirebaseAnalyticsPlugin.h"
@@ -17,7 +18,7 @@ public:
                   const std::vector<AnalyticsParameter>& parameters) override;
     void SetUserProperty(const std::string& name, const std::string& property) override;
     void SetUserId(const std::string& userId) override;
-    void SetInstallSource(const std::string& installSource) override;
+    void SetInstallSource(const std::optional<std::string>& installSource) override;
     void OnInitialize() override {}
     void SetPrivacyStatus(bool status) override;
 

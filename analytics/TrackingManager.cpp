@@ -1,6 +1,8 @@
 #include "analytics/TrackingManager.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "analytics/AnalyticsManager.h"
@@ -17,19 +19,21 @@ void TrackingManager::onConsented(bool status) {
     for (TrackingModule* module : Modules)
         module->SetPrivacyStatus(status);
 
-    OnConversion.Subscribe([](const std::string& network) {
+    OnConversion.Subscribe([](const std::optional<std::string>& network) {
         if (AnalyticsManager* analytics = AnalyticsManager::Instance())
             analytics->SetInstallSource(network);
     });
 
     // The handlers of this moment: later subscriptions and removals do not change what the
     // modules deliver to.
-    auto handlers = std::make_shared<const std::vector<Engine::Event<const std::string&>::Handler>>(
+    auto handlers = std::make_shared<
+        const std::vector<Engine::Event<const std::optional<std::string>&>::Handler>>(
         OnConversion.Snapshot());
-    const TrackingModule::ConversionHandler onConversion = [handlers](const std::string& network) {
-        for (const auto& handler : *handlers)
-            handler(network);
-    };
+    const TrackingModule::ConversionHandler onConversion =
+        [handlers](const std::optional<std::string>& network) {
+            for (const auto& handler : *handlers)
+                handler(network);
+        };
     for (TrackingModule* module : Modules)
         module->SetOnConversion(onConversion);
 }

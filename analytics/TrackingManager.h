@@ -5,6 +5,7 @@
 // as the analytics install source. Conversions arrive on the attribution SDK's thread and
 // the handlers run there.
 
+#include <optional>
 #include <string>
 
 #include "analytics/TrackingModule.h"
@@ -15,18 +16,20 @@ namespace Vantrel {
 
 class TrackingManager final : public MultiModuleManagerBase<TrackingManager, TrackingModule> {
 public:
-    TrackingManager() = default;
-
     // The attribution network's name, on the thread the SDK reports on. Only handlers
     // subscribed before the consent decision hear conversions. Subscribe and Unsubscribe
-    // are safe from any thread.
-    Engine::OwnedEvent<TrackingManager, const std::string&> OnConversion;
+    // are safe from any thread. Nothing when the service reports no network name; the
+    // install source in analytics is then cleared.
+    Engine::OwnedEvent<TrackingManager, const std::optional<std::string>&> OnConversion;
 
 protected:
     // The base initialisation, then the consent callback.
     void init() override;
 
 private:
+    // Made only by the base's Initialize, so that every instance is initialised.
+    friend class ManagerBase<TrackingManager>;
+    TrackingManager() = default;
     void onConsented(bool status);
 };
 

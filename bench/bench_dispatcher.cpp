@@ -105,7 +105,7 @@ void measure(benchmark::State& state, Engine::Runtime& runtime, Post post) {
 void BM_Dispatcher_CrossThread(benchmark::State& state) {
     Engine::Runtime runtime;
     MAXAdsModuleBehaviour::Initialize();
-    MAXAdsModuleBehaviour& dispatcher = *MAXAdsModuleBehaviour::Instance();
+    MAXAdsModuleBehaviour::Queue& dispatcher = *MAXAdsModuleBehaviour::Instance();
     populateScene();
     runtime.Tick(1.0 / 60);
     measure(state, runtime,
@@ -128,7 +128,7 @@ BENCHMARK(BM_Baseline_MutexDeque)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark
 void BM_Dispatcher_IdleDrain(benchmark::State& state) {
     Engine::Runtime runtime;
     MAXAdsModuleBehaviour::Initialize();
-    MAXAdsModuleBehaviour& dispatcher = *MAXAdsModuleBehaviour::Instance();
+    MAXAdsModuleBehaviour::Queue& dispatcher = *MAXAdsModuleBehaviour::Instance();
     // One busy frame first, so that the idle frames run on a dispatcher that has drained.
     std::thread([&] { dispatcher.RunOnMainThread([] {}); }).join();
     runtime.Tick(1.0 / 60);

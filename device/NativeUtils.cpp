@@ -1,9 +1,11 @@
 #include "device/NativeUtils.h"
 
 #include <memory>
+#include <mutex>
 
 #include "device/NativeUtilsPlugin_Android.h"
 #include "device/NativeUtilsPlugin_Stub.h"
+#include "engine/EngineLog.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/java/JavaVm.h"
@@ -15,6 +17,16 @@ namespace {
 NativeUtilsPlugin* makePlugin() {
     if (Engine::Java::HasCurrentActivity())
         return new NativeUtilsPlugin_Android();
+    if (Engine::Java::IsVmRunning()) {
+        // Once per process: the choice is made for the whole process.
+        static std::once_flag warned;
+        std::call_once(warned, [] {
+            Engine::EngineLog::Warning(
+                "NativeUtils: a Java VM runs but the player has no current activity; device calls "
+                "go to "
+                "NativeUtilsPlugin_Stub");
+        });
+    }
     return new NativeUtilsPlugin_Stub();
 }
 

@@ -3,6 +3,7 @@
 // handle through which everything outside the scene refers to them. A destroyed object
 // counts as missing through every Ref, even while a caller still holds a raw pointer.
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,8 +17,9 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // True once the object has been destroyed (immediately or at the end of its frame).
-    bool IsDestroyed() const { return destroyed; }
+    // True once the object has been destroyed (immediately or at the end of its frame). Any
+    // thread may ask; only the main thread destroys.
+    bool IsDestroyed() const { return destroyed.load(std::memory_order_acquire); }
 
 protected:
     Object() = default;
@@ -25,7 +27,7 @@ protected:
 private:
     friend class Runtime;
     friend class SceneObject;
-    bool destroyed = false;
+    std::atomic<bool> destroyed{false};
     bool destroyPending = false;
 };
 

@@ -36,6 +36,10 @@ struct StartupHook {
     std::function<void()> run;
 };
 
+// The usual start of a virtual UTC clock (tests, the session simulator):
+// 2026-01-01T00:00:00Z in 100-ns ticks since 0001-01-01.
+inline constexpr std::int64_t kVirtualUtcStartTicks = 639028224000000000LL;
+
 struct RuntimeOptions {
     // Where the app keeps its files (the settings store among them).
     std::filesystem::path dataDirectory;

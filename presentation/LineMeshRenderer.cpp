@@ -15,8 +15,13 @@ LineMeshRenderer::LineMeshRenderer(Engine::Ref<Engine::MeshHolder> meshHolder,
     : _meshHolder(std::move(meshHolder)), _meshDrawer(std::move(meshDrawer)) {}
 
 void LineMeshRenderer::Awake() {
-    if (!_meshHolder || !_meshDrawer) {
+    if (!_meshHolder) {
         Reset();
+    } else if (!_meshDrawer) {
+        // A given holder is kept; its mesh is drawn by a drawer on the holder's own object.
+        Engine::SceneObject& object = _meshHolder->GetSceneObject();
+        Engine::MeshDrawer* drawer = object.GetComponent<Engine::MeshDrawer>();
+        _meshDrawer = drawer ? drawer : &object.AddComponent<Engine::MeshDrawer>();
     }
     _meshHolder->SetMesh(std::make_shared<Engine::Mesh>());
 }

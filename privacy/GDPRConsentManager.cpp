@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/AppConfig.h"
+#include "engine/EngineLog.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
 #include "privacy/GDPRConsentModuleRegistry.h"
@@ -33,6 +34,22 @@ struct ConsentState {
 ConsentState& state() {
     static auto* s = new ConsentState();  // process-wide, never destroyed
     return *s;
+}
+
+// A module that fails while consent is being decided is set aside (it stays alive, since a
+// thread may still hold it) and consent is decided as without a module: refused. Otherwise
+// consent would stay undecided for the whole launch, and ads and notifications with it.
+void abandonModule(const char* step) {
+    std::string why = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        why = e.what();
+    } catch (...) {
+    }
+    Engine::EngineLog::Error(std::string("GDPRConsentManager: the consent module's ") + step +
+                             " failed (" + why + "); consent is decided as without a module");
+    state().module.store(nullptr, std::memory_order_release);
 }
 
 }  // namespace
@@ -62,7 +79,13 @@ void GDPRConsentManager::Initialize() {
         return;
     }
 
-    module->Initialize();
+    try {
+        module->Initialize();
+    } catch (...) {
+        abandonModule("Initialize");
+        consentComplete(false);
+        return;
+    }
 
     const PrivacyStatus saved = GetSavedData();
     if (saved != PrivacyStatus::None) {
@@ -70,14 +93,21 @@ void GDPRConsentManager::Initialize() {
         return;
     }
 
-    module->GetEEAStatus([](EEAStatus eea) {
-        if (eea != EEAStatus::InEEA) {
-            consentComplete(true);
-            return;
-        }
-        ShowConsentDialog(
-            [](PrivacyStatus answer) { consentComplete(answer == PrivacyStatus::Allowed); });
-    });
+    try {
+        module->GetEEAStatus([](EEAStatus eea) {
+            if (eea != EEAStatus::InEEA) {
+                consentComplete(true);
+                return;
+            }
+            ShowConsentDialog(
+                [](PrivacyStatus answer) { consentComplete(answer == PrivacyStatus::Allowed); });
+        });
+    } catch (...) {
+        if (decided())
+            throw;  // the decision was made; what failed was a service hearing it
+        abandonModule("GetEEAStatus");
+        consentComplete(false);
+    }
 }
 
 void GDPRConsentManager::RegisterConsentedCallback(std::function<void(bool)> callback) {
@@ -126,6 +156,12 @@ PrivacyStatus GDPRConsentManager::GetSavedData() {
     if (!Module())
         return PrivacyStatus::None;
     return static_cast<PrivacyStatus>(Engine::Runtime::Require().Store().GetInt(PREF_KEY));
+}
+
+bool GDPRConsentManager::decided() {
+    ConsentState& s = state();
+    std::lock_guard lock(s.lockObj);
+    return s.initialized;
 }
 
 GDPRConsentModule* GDPRConsentManager::Module() {

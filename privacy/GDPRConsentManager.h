@@ -46,6 +46,7 @@ public:
 
 private:
     static void consentComplete(bool status);
+    static bool decided();
 };
 
 }  // namespace Vantrel

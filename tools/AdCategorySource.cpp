@@ -1,19 +1,139 @@
 #include "tools/AdCategorySource.h"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
 #include "core/AdCategoryText.h"
 
 namespace Vantrel {
 namespace {
 
-// A member name as the text of a string literal.
-std::string quoted(std::string_view name) {
-    std::string text = "\"";
-    for (char c : name) {
-        if (c == '"' || c == '\\')
-            text += '\\';
-        text += c;
+// Words a member may not take: the language's keywords and alternative tokens, and the
+// names the generated header itself declares or tests.
+constexpr std::array<std::string_view, 104> kRefusedNames = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break",
+    "case", "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept",
+    "const", "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await",
+    "co_return", "co_yield", "decltype", "default", "delete", "do", "double", "dynamic_cast",
+    "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
+    "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr",
+    "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+    "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
+    "struct", "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef",
+    "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t",
+    "while", "xor", "xor_eq", "final", "override", "import", "module",
+    // The header's own symbols.
+    "Vantrel", "AdCategory", "GeneratedAdCategory", "MemberNames", "VANTREL_PLATFORM_IOS",
+    "VANTREL_PLATFORM_ANDROID", "NULL", "defined"};
+
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Why the name cannot be a member, or nothing when it can.
+std::optional<std::string> refusal(std::string_view name) {
+    if (!isLetter(name.front())) {
+        return std::string(isDigit(name.front())
+                               ? "starts with a digit but is not a decimal number"
+                               : "does not start with an ASCII letter or an underscore");
     }
-    return text + "\"";
+    for (char c : name) {
+        if (!isLetter(c) && !isDigit(c)) {
+            return "holds a character other than ASCII letters, digits and underscores (a "
+                   "blank, a quote, a line break, '=' ...)";
+        }
+    }
+    for (std::string_view refused : kRefusedNames) {
+        if (name == refused)
+            return std::string("is a C++ keyword or a name the header itself declares");
+    }
+    if (name.find("__") != std::string_view::npos ||
+        (name.size() > 1 && name[0] == '_' && name[1] >= 'A' && name[1] <= 'Z')) {
+        return std::string("is an identifier reserved to the compiler");
+    }
+    return std::nullopt;
+}
+
+// A name that is a decimal number: its 32-bit value.
+std::optional<std::int32_t> valueOf(std::string_view text) {
+    if (text.front() == '+')
+        text.remove_prefix(1);  // from_chars takes a minus sign only
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// One platform's list, checked: what each non-empty name gives.
+struct Entry {
+    std::string name;      // trimmed; empty for a number
+    std::int32_t value{};  // the member's position among the non-empty names, or the number
+};
+
+[[noreturn]] void refuse(std::string_view platform, std::size_t index, std::string_view name,
+                         const std::string& why) {
+    std::string shown;
+    for (char c : name) {
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '\t')
+            shown += "\\t";
+        else
+            shown += c;
+    }
+    throw std::invalid_argument("AdCategory: the " + std::string(platform) + " ad unit at index " +
+                                std::to_string(index) + " has the category \"" + shown +
+                                "\", which " + why);
+}
+
+std::vector<Entry> entriesOf(std::string_view platform, const std::vector<std::string>& names) {
+    std::vector<Entry> entries;
+    std::unordered_map<std::int32_t, std::size_t> unitOfValue;  // value -> list index
+    std::unordered_map<std::string, std::size_t> unitOfName;    // trimmed name -> list index
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string_view trimmed = AdCategoryText::Trim(names[index]);
+        if (trimmed.empty())
+            continue;  // no placement
+        Entry entry;
+        if (AdCategoryText::IsDecimal(trimmed)) {
+            // A number stands for its placement by itself and needs no member.
+            const std::optional<std::int32_t> value = valueOf(trimmed);
+            if (!value)
+                refuse(platform, index, names[index], "is a number outside the 32-bit range");
+            entry.value = *value;
+        } else {
+            if (const std::optional<std::string> why = refusal(trimmed))
+                refuse(platform, index, names[index], "is not a usable member name: it " + *why);
+            entry.name = std::string(trimmed);
+            entry.value = static_cast<std::int32_t>(entries.size());
+            const auto [it, added] = unitOfName.emplace(entry.name, index);
+            if (!added) {
+                refuse(
+                    platform, index, names[index],
+                    "names the same member as the ad unit at index " + std::to_string(it->second));
+            }
+        }
+        // Two units on one placement would merge: the same name (once trimmed), the same
+        // number, or a number equal to a member's position.
+        const auto [it, added] = unitOfValue.emplace(entry.value, index);
+        if (!added) {
+            refuse(platform, index, names[index],
+                   "gives placement " + std::to_string(entry.value) +
+                       ", the same as the ad unit at index " + std::to_string(it->second));
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 class SourceText {
@@ -28,48 +148,47 @@ public:
         text += entry;
         text += ",\n";
     }
-    // The two platform sections, with one entry per non-empty name.
-    template <class Entry>
-    void Sections(const std::vector<std::string>& ios, const std::vector<std::string>& android,
-                  Entry entry) {
+    template <class Write>
+    void Sections(const std::vector<Entry>& ios, const std::vector<Entry>& android, Write write) {
         Line("#if VANTREL_PLATFORM_IOS");
-        members(ios, entry);
+        for (const Entry& e : ios)
+            write(*this, e);
         Line("#endif");
         Line("#if VANTREL_PLATFORM_ANDROID");
-        members(android, entry);
+        for (const Entry& e : android)
+            write(*this, e);
         Line("#endif");
     }
     std::string text;
-
-private:
-    template <class Entry>
-    void members(const std::vector<std::string>& names, Entry entry) {
-        for (const std::string& name : names) {
-            const std::string_view trimmed = AdCategoryText::Trim(name);
-            // A number already stands for its placement: it needs no member, and as a member
-            // line it would not compile.
-            if (!trimmed.empty() && !AdCategoryText::IsDecimal(trimmed))
-                Member(entry(trimmed));
-        }
-    }
 };
 
 }  // namespace
 
 std::string AdCategorySource(const std::vector<std::string>& iosCategories,
                              const std::vector<std::string>& androidCategories) {
+    // Every name is checked before any text is made.
+    const std::vector<Entry> ios = entriesOf("iOS", iosCategories);
+    const std::vector<Entry> android = entriesOf("Android", androidCategories);
+
     SourceText out;
     out.Line("namespace Vantrel {");
     out.Line("    enum AdCategory : int {");
-    out.Sections(iosCategories, androidCategories,
-                 [](std::string_view name) { return std::string(name); });
+    // Each member states its value: its position among the platform's non-empty names,
+    // numbers included, so a named unit listed after numeric ones does not take their values.
+    out.Sections(ios, android, [](SourceText& o, const Entry& e) {
+        if (!e.name.empty())
+            o.Member(e.name + " = " + std::to_string(e.value));
+    });
     out.Line("    };");
     out.Line("}");
-    // The member names, in the same sections and order. The closing null entry keeps the
-    // array well-formed when the compiled section has no members.
+    // The member names by value: position i holds the name of the member with value i, or
+    // null where a number has that position. The closing null entry keeps the array
+    // well-formed when the compiled section is empty.
     out.Line("namespace Vantrel::GeneratedAdCategory {");
     out.Line("    inline constexpr const char* MemberNames[] = {");
-    out.Sections(iosCategories, androidCategories, quoted);
+    out.Sections(ios, android, [](SourceText& o, const Entry& e) {
+        o.Member(e.name.empty() ? std::string("nullptr") : "\"" + e.name + "\"");
+    });
     out.Line("        nullptr,");
     out.Line("    };");
     out.Line("}");

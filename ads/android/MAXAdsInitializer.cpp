@@ -1,5 +1,7 @@
 #include "ads/android/MAXAdsInitializer.h"
 
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -13,8 +15,12 @@ namespace Vantrel {
 namespace {
 
 struct InitializerState {
-    std::unique_ptr<MAXAdsInitializerPlugin> plugin;
-    bool initializeStarted = false;
+    // Made or installed once, under the lock, and never replaced: readers on any thread
+    // take the published pointer.
+    std::mutex lock;
+    std::unique_ptr<MAXAdsInitializerPlugin> owned;
+    std::atomic<MAXAdsInitializerPlugin*> plugin{nullptr};
+    bool initializeStarted = false;  // main thread
 };
 
 InitializerState& state() {
@@ -40,27 +46,37 @@ std::unique_ptr<MAXAdsInitializerPlugin> createPlatformPlugin() {
 
 MAXAdsInitializerPlugin& MAXAdsInitializer::plugin() {
     InitializerState& s = state();
-    if (!s.plugin)
-        s.plugin = createPlatformPlugin();
-    return *s.plugin;
+    if (MAXAdsInitializerPlugin* p = s.plugin.load(std::memory_order_acquire))
+        return *p;
+    std::lock_guard guard(s.lock);
+    if (!s.owned) {
+        s.owned = createPlatformPlugin();
+        s.plugin.store(s.owned.get(), std::memory_order_release);
+    }
+    return *s.owned;
 }
 
 void MAXAdsInitializer::UsePlugin(std::unique_ptr<MAXAdsInitializerPlugin> plugin) {
     if (!plugin)
         throw std::invalid_argument("MAXAdsInitializer::UsePlugin: the plugin is null");
     InitializerState& s = state();
-    if (s.plugin) {
+    std::lock_guard guard(s.lock);
+    if (s.owned) {
         throw std::logic_error(
             "MAXAdsInitializer::UsePlugin: the facade already works through a plugin");
     }
-    s.plugin = std::move(plugin);
+    s.owned = std::move(plugin);
+    s.plugin.store(s.owned.get(), std::memory_order_release);
 }
 
 void MAXAdsInitializer::Initialize() {
+    // The dispatcher belongs to the current runtime: a runtime made after the SDK was started
+    // needs one of its own, or the SDK's reports would find none. The SDK starts once per
+    // process.
+    MAXAdsModuleBehaviour::Initialize();
     InitializerState& s = state();
     if (s.initializeStarted)
         return;
-    MAXAdsModuleBehaviour::Initialize();
     s.initializeStarted = true;
     plugin().Initialize();
 }

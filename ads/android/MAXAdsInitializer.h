@@ -15,7 +15,8 @@ class MAXAdsInitializer {
 public:
     MAXAdsInitializer() = delete;
 
-    // Creates the main-thread dispatcher and starts the SDK, the first time only.
+    // Creates the main-thread dispatcher unless the current runtime has one, and starts the
+    // SDK, the first time only.
     static void Initialize();
 
     // Runs the action at once when the SDK is ready, else on the main thread once it is.

@@ -28,7 +28,7 @@ void MAXAdsInitializerPlugin::OnInitialized(EEAStatus status) {
         return;
     eeaStatus = status;
     initialized.store(true, std::memory_order_release);
-    MAXAdsModuleBehaviour* dispatcher = MAXAdsModuleBehaviour::Instance();
+    const auto dispatcher = MAXAdsModuleBehaviour::Instance();
     if (!dispatcher) {
         // MAXAdsInitializer creates the dispatcher before it starts the SDK, so this is a
         // plugin driven outside the facade. The queued actions stay queued.

@@ -1,7 +1,8 @@
 #pragma once
 // AdCategory: the ad placements. Its members are generated from the configured ad units
-// (tools/MAXAdsSettingUpdater) and numbered 0, 1, 2 … in configuration order; a variable
-// holds any 32-bit value, so placements without a member travel as plain numbers.
+// (tools/MAXAdsSettingUpdater), each valued by its position among the configured units of
+// its platform (numeric units keep their positions too); a variable holds any 32-bit value,
+// so placements without a member travel as plain numbers.
 
 #include <span>
 #include <string_view>
@@ -14,8 +15,8 @@ namespace Vantrel {
 
 static_assert(sizeof(AdCategory) == 4, "AdCategory is a 32-bit enumeration");
 
-// The member names of AdCategory, in declaration order: the name at position i is the
-// member with value i.
+// The member names of AdCategory by value: the name at position i is the member with value
+// i, or null where a numeric unit holds that position.
 std::span<const char* const> AdCategoryMemberNames();
 
 // The rule that turns a configured category name into a placement. Leading and trailing

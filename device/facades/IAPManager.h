@@ -12,8 +12,6 @@ namespace Vantrel {
 
 class IAPManager final : public ModuleManagerBase<IAPManager, IAPModule> {
 public:
-    IAPManager() = default;
-
     bool Initialized() const { return Module->Initialized(); }
     std::shared_ptr<IAPListener> Listener() const { return Module->GetListener(); }
 
@@ -24,6 +22,11 @@ public:
     void Restore(std::function<void(bool)> callback) { Module->Restore(std::move(callback)); }
     IAPMetadata GetMetadata(IAPProduct product) const { return Module->GetMetadata(product); }
     void Debug_ConsumeAllProducts() { Module->Debug_ConsumeAllProducts(); }
+
+private:
+    // Made only by the base's Initialize, so that every instance is initialised.
+    friend class ManagerBase<IAPManager>;
+    IAPManager() = default;
 };
 
 }  // namespace Vantrel

@@ -10,11 +10,14 @@ namespace Vantrel {
 class NotificationManager final
     : public ModuleManagerBase<NotificationManager, NotificationModule> {
 public:
-    NotificationManager() = default;
-
 protected:
     // Waits for the consent decision; then the base initialisation and the decision.
     void init() override;
+
+private:
+    // Made only by the base's Initialize, so that every instance is initialised.
+    friend class ManagerBase<NotificationManager>;
+    NotificationManager() = default;
 };
 
 }  // namespace Vantrel

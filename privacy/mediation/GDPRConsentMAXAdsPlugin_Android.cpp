@@ -68,7 +68,7 @@ void GDPRConsentMAXAdsPlugin_Android::ShowConsentDialog(
     completion->onComplete = std::move(onComplete);
     auto listener = std::make_shared<OnConsentDialogDismissListener>([completion] {
         const PrivacyStatus status = ReadDialogOutcome();
-        MAXAdsModuleBehaviour* dispatcher = MAXAdsModuleBehaviour::Instance();
+        const auto dispatcher = MAXAdsModuleBehaviour::Instance();
         if (!dispatcher) {
             Engine::EngineLog::Error(
                 "GDPRConsentMAXAdsPlugin_Android: the consent dialog closed, but there is no "

@@ -149,6 +149,19 @@ TEST_F(AdManagerTest, ConsentInitialisesModuleThenManagerThenReplaysBannersThenT
     EXPECT_TRUE(m.GetAdUnitConfig(Placement(5)).has_value());
 }
 
+TEST_F(AdManagerTest, WaitingBannersReplayInFirstTouchOrderNotInPlacementOrder) {
+    AdManager& m = manager();
+    m.ShowBannerAd(kB);  // the later placement first
+    m.LoadBannerAd(kA, {});
+    m.SetBannerAdPosition(kB, BannerAdPosition::Top);  // a later touch does not move B back
+    consent.Decide(true);
+    const auto calls = module().TakeCalls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin() + 4, calls.end()),
+              (std::vector<std::string>{"ShowBannerAd 2", "SetBannerAdPosition 2 0",
+                                        "LoadBannerAd 1", "SetPrivacyStatus true"}));
+}
+
 TEST_F(AdManagerTest, AHideBeforeConsentKeepsTheLoadAndDisablingLaterDoesNotStopTheReplay) {
     AdManager& m = manager();
     m.LoadBannerAd(kA, {});

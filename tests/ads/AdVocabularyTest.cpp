@@ -50,8 +50,11 @@ TEST(AdCategoryTest, TextThatMatchesNothingFailsNamingIt) {
 
 TEST(AdCategoryTest, TheKitsOwnCategoriesFollowTheGeneratedTable) {
     const auto names = AdCategoryMemberNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(static_cast<std::size_t>(ToAdCategory(names[i])), i);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i]) {
+            EXPECT_EQ(static_cast<std::size_t>(ToAdCategory(names[i])), i);
+        }
+    }
     EXPECT_EQ(static_cast<int>(ToAdCategory(" 2 ")), 2);
 }
 

@@ -4,6 +4,7 @@
 // consent is decided, as start-up does.
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +30,7 @@ public:
     void LogPurchase(const IAPMetadata&) override {}
     void SetUserProperty(const std::string&, const std::string&) override {}
     void SetUserId(const std::string&) override {}
-    void SetInstallSource(const std::string&) override {}
+    void SetInstallSource(const std::optional<std::string>&) override {}
 
     std::vector<std::string> Calls() const {
         std::lock_guard lock(mutex);

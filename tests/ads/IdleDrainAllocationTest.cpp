@@ -15,7 +15,7 @@ class IdleDrainAllocationTest : public Testing::RuntimeFixture {};
 
 TEST_F(IdleDrainAllocationTest, AFrameWithNothingPendingAllocatesNothing) {
     MAXAdsModuleBehaviour::Initialize();
-    MAXAdsModuleBehaviour& dispatcher = *MAXAdsModuleBehaviour::Instance();
+    MAXAdsModuleBehaviour::Queue& dispatcher = *MAXAdsModuleBehaviour::Instance();
     int ran = 0;
     std::thread([&] { dispatcher.RunOnMainThread([&] { ++ran; }); }).join();
     Tick(2);

@@ -53,6 +53,43 @@ TEST_F(MAXAdsInitializerTest, EveryCallerAfterTheFirstFindsTheSdkStarting) {
     EXPECT_EQ(Rt().FindAll("~MAXAdsModuleBehaviour").size(), 1u);
 }
 
+TEST_F(MAXAdsInitializerTest, ARuntimeMadeAfterTheSdkStartedGetsADispatcherOfItsOwn) {
+    auto& plugin = useTestPlugin();
+    MAXAdsInitializer::Initialize();
+    MakeRuntime(DefaultOptions());  // the first runtime, and its dispatcher, are gone
+    EXPECT_EQ(MAXAdsModuleBehaviour::Instance(), nullptr);
+    MAXAdsInitializer::Initialize();  // as the next runtime's services call it
+    EXPECT_NE(MAXAdsModuleBehaviour::Instance(), nullptr);
+    EXPECT_EQ(Rt().FindAll("~MAXAdsModuleBehaviour").size(), 1u);
+    EXPECT_EQ(plugin.starts.load(), 1);  // the SDK is started once per process
+
+    MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("waited"); });
+    plugin.ReportFrom(sdk, EEAStatus::OutsideEEA);
+    Tick();
+    EXPECT_EQ(ran, (std::vector<std::string>{"waited"}));
+}
+
+TEST_F(MAXAdsInitializerTest, TheFirstUseFromManyThreadsAtOnceMakesOnePlugin) {
+    // Run under ThreadSanitizer: the lazily made plugin is published once, to every thread.
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    std::vector<EEAStatus> seen(8, EEAStatus::Unknown);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&, i] {
+            while (!go.load())
+                std::this_thread::yield();
+            seen[i] = MAXAdsInitializer::IsInitialized() ? EEAStatus::Unknown
+                                                         : MAXAdsInitializer::GetEEAStatus();
+        });
+    }
+    go.store(true);
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(seen, std::vector<EEAStatus>(seen.size(), EEAStatus::None));
+    EXPECT_THROW(MAXAdsInitializer::UsePlugin(std::make_unique<Testing::TestInitializerPlugin>()),
+                 std::logic_error);
+}
+
 TEST_F(MAXAdsInitializerTest, WaitingActionsRunOnceOnTheMainThreadInTheDrainAfterTheReport) {
     auto& plugin = useTestPlugin();
     const std::thread::id mainThread = std::this_thread::get_id();

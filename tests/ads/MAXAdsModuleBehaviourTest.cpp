@@ -17,7 +17,7 @@ namespace {
 
 class MAXAdsModuleBehaviourTest : public Testing::RuntimeFixture {
 protected:
-    MAXAdsModuleBehaviour& dispatcher() {
+    MAXAdsModuleBehaviour::Queue& dispatcher() {
         MAXAdsModuleBehaviour::Initialize();
         return *MAXAdsModuleBehaviour::Instance();
     }
@@ -28,7 +28,7 @@ protected:
 TEST_F(MAXAdsModuleBehaviourTest, InitializeMakesOnePersistentDispatcher) {
     EXPECT_EQ(MAXAdsModuleBehaviour::Instance(), nullptr);
     MAXAdsModuleBehaviour::Initialize();
-    MAXAdsModuleBehaviour* first = MAXAdsModuleBehaviour::Instance();
+    const auto first = MAXAdsModuleBehaviour::Instance();
     MAXAdsModuleBehaviour::Initialize();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(MAXAdsModuleBehaviour::Instance(), first);
@@ -37,7 +37,8 @@ TEST_F(MAXAdsModuleBehaviourTest, InitializeMakesOnePersistentDispatcher) {
     EXPECT_EQ(MAXAdsModuleBehaviour::Instance(), first);
 
     // A destroyed dispatcher counts as missing: the next Initialize makes a new one.
-    Engine::DestroyImmediate(first->GetSceneObject());
+    Engine::DestroyImmediate(*Rt().FindAll("~MAXAdsModuleBehaviour").front());
+    EXPECT_FALSE(first->IsOpen());
     EXPECT_EQ(MAXAdsModuleBehaviour::Instance(), nullptr);
     MAXAdsModuleBehaviour::Initialize();
     EXPECT_NE(MAXAdsModuleBehaviour::Instance(), nullptr);
@@ -54,7 +55,7 @@ TEST_F(MAXAdsModuleBehaviourTest, ADispatcherOfARuntimeThatIsGoneIsMissing) {
 }
 
 TEST_F(MAXAdsModuleBehaviourTest, MainThreadCallsRunAtOnceAndOvertakeQueuedOnes) {
-    MAXAdsModuleBehaviour& d = dispatcher();
+    MAXAdsModuleBehaviour::Queue& d = dispatcher();
     sdk.Post([&] { d.RunOnMainThread([&] { ran.push_back("from sdk"); }); });
     sdk.Flush();
     d.RunOnMainThread([&] { ran.push_back("from main"); });
@@ -64,7 +65,7 @@ TEST_F(MAXAdsModuleBehaviourTest, MainThreadCallsRunAtOnceAndOvertakeQueuedOnes)
 }
 
 TEST_F(MAXAdsModuleBehaviourTest, ForeignActionsRunInTheNextDrainInQueueOrderOnTheMainThread) {
-    MAXAdsModuleBehaviour& d = dispatcher();
+    MAXAdsModuleBehaviour::Queue& d = dispatcher();
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<int> order;
     bool allOnMain = true;
@@ -88,7 +89,7 @@ TEST_F(MAXAdsModuleBehaviourTest, ForeignActionsRunInTheNextDrainInQueueOrderOnT
 }
 
 TEST_F(MAXAdsModuleBehaviourTest, ManyProducersLoseNothingAndKeepEachProducersOrder) {
-    MAXAdsModuleBehaviour& d = dispatcher();
+    MAXAdsModuleBehaviour::Queue& d = dispatcher();
     constexpr int kProducers = 4;
     constexpr int kEach = 2000;
     std::vector<std::vector<int>> seen(kProducers);
@@ -117,7 +118,7 @@ TEST_F(MAXAdsModuleBehaviourTest, ManyProducersLoseNothingAndKeepEachProducersOr
 }
 
 TEST_F(MAXAdsModuleBehaviourTest, ActionsQueuedDuringADrainWaitForTheNextOne) {
-    MAXAdsModuleBehaviour& d = dispatcher();
+    MAXAdsModuleBehaviour::Queue& d = dispatcher();
     sdk.Post([&] {
         d.RunOnMainThread([&] {
             ran.push_back("first");
@@ -136,7 +137,7 @@ TEST_F(MAXAdsModuleBehaviourTest, ActionsQueuedDuringADrainWaitForTheNextOne) {
 }
 
 TEST_F(MAXAdsModuleBehaviourTest, AFailingActionIsLoggedAndTheBatchGoesOnWithoutRepeats) {
-    MAXAdsModuleBehaviour& d = dispatcher();
+    MAXAdsModuleBehaviour::Queue& d = dispatcher();
     int failures = 0;
     sdk.Post([&] {
         d.RunOnMainThread([&] { ran.push_back("before"); });
@@ -162,7 +163,7 @@ Engine::Routine countFrames(std::vector<std::string>& ran, Engine::Runtime& rt) 
 }
 
 TEST_F(MAXAdsModuleBehaviourTest, RoutinesFromOtherThreadsStartInTheNextDrainAndSurviveSceneLoads) {
-    MAXAdsModuleBehaviour& d = dispatcher();
+    MAXAdsModuleBehaviour::Queue& d = dispatcher();
     Tick();  // frame 1
     sdk.Post([&] { d.StartRoutineOnMainThread(countFrames(ran, Rt())); });
     sdk.Flush();
@@ -176,6 +177,50 @@ TEST_F(MAXAdsModuleBehaviourTest, RoutinesFromOtherThreadsStartInTheNextDrainAnd
     // From the main thread it starts at once.
     d.StartRoutineOnMainThread(countFrames(ran, Rt()));
     EXPECT_EQ(ran.back(), "step@5");
+}
+
+TEST_F(MAXAdsModuleBehaviourTest, AQueueAnotherThreadHoldsStaysSafeAfterItsDispatcherIsGone) {
+    MAXAdsModuleBehaviour::Initialize();
+    const auto held = MAXAdsModuleBehaviour::Instance();  // as an SDK thread keeps it
+    sdk.Post([&] { held->RunOnMainThread([&] { ran.push_back("pending"); }); });
+    sdk.Flush();
+    Engine::DestroyImmediate(*Rt().FindAll("~MAXAdsModuleBehaviour").front());
+    Tick();  // the destroyed dispatcher is freed at the end of the frame
+    EXPECT_EQ(MAXAdsModuleBehaviour::Instance(), nullptr);
+    EXPECT_FALSE(held->IsOpen());
+
+    // Posting through it now reaches freed memory unless the queue outlives the Behaviour.
+    sdk.Post([&] {
+        held->RunOnMainThread([&] { ran.push_back("late"); });
+        held->StartRoutineOnMainThread(countFrames(ran, Rt()));
+    });
+    sdk.Flush();
+    Tick(2);
+    EXPECT_TRUE(ran.empty());  // what waited went with the dispatcher; the late posts too
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "after the dispatcher was destroyed"));
+}
+
+TEST_F(MAXAdsModuleBehaviourTest, PostingWhileTheMainThreadDestroysTheDispatcherIsSafe) {
+    // Run under the sanitizers: an SDK thread that keeps posting while the dispatcher goes.
+    MAXAdsModuleBehaviour::Initialize();
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    std::thread poster([&] {
+        while (!stop.load()) {
+            if (const auto d = MAXAdsModuleBehaviour::Instance()) {
+                d->RunOnMainThread([] {});
+                posted.fetch_add(1);
+            }
+        }
+    });
+    while (posted.load() < 100)
+        std::this_thread::yield();
+    Engine::DestroyImmediate(*Rt().FindAll("~MAXAdsModuleBehaviour").front());
+    Tick(3);
+    MakeRuntime(DefaultOptions());
+    stop.store(true);
+    poster.join();
+    EXPECT_EQ(MAXAdsModuleBehaviour::Instance(), nullptr);
 }
 
 }  // namespace

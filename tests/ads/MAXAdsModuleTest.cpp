@@ -334,6 +334,76 @@ TEST_F(MAXAdsModuleTest, ACategoryThatDoesNotConvertStopsInitialisationAtItsUnit
     EXPECT_FALSE(ManagerModuleCache::IsInitialized(typeid(Testing::TestAdsModule)));
 }
 
+TEST_F(MAXAdsModuleTest, ASecondInitialisationAfterABadUnitKeepsTheListenersAndGoesOnFromIt) {
+    std::vector<MAXAdsAdUnitConfig> units = {Unit(0, AdType::Interstitial),
+                                             Unit(1, AdType::Interstitial)};
+    units[1].Category = "NoSuchMember";
+    Testing::WriteAdUnits(Rt(), units);
+    module = ManagerModuleCache::GetModule<Testing::TestAdsModule>();
+    listen();
+    EXPECT_THROW(ManagerModuleCache::InitializeModule(module), std::invalid_argument);
+    // The SDK thread may be raising these objects: a new attempt must not replace them.
+    const AdListener* bannerListener = plugin().BannerAdListener.get();
+    const AdListener* interstitialListener = plugin().InterstitialAdListener.get();
+    const VideoAdListener* videoListener = plugin().RewardedVideoAdListener.get();
+    ASSERT_NE(interstitialListener, nullptr);
+
+    units[1].Category = "1";
+    Testing::WriteAdUnits(Rt(), units);
+    plugin().TakeCalls();
+    ManagerModuleCache::InitializeModule(module);
+    sdk().Flush();
+    EXPECT_TRUE(ManagerModuleCache::IsInitialized(typeid(Testing::TestAdsModule)));
+    EXPECT_EQ(plugin().BannerAdListener.get(), bannerListener);
+    EXPECT_EQ(plugin().InterstitialAdListener.get(), interstitialListener);
+    EXPECT_EQ(plugin().RewardedVideoAdListener.get(), videoListener);
+    // The plugin was set up once; the unit made before the failure is not made again.
+    EXPECT_EQ(plugin().TakeCalls(),
+              (std::vector<std::string>{"InitializeAd 1 unit-1", "LoadInterstitialAd 0",
+                                        "LoadInterstitialAd 1"}));
+    // Each event is heard once: no second set of handlers.
+    EXPECT_EQ(events.Lines(), (std::vector<std::string>{"interstitial loaded 0 @sdk",
+                                                        "interstitial loaded 1 @sdk"}));
+}
+
+struct CloseReloadCase {
+    AdType type;
+    bool autoLoad;
+};
+
+TEST_F(MAXAdsModuleTest, AClosedFullScreenAdIsReloadedAtOnceOnlyWithAutoLoad) {
+    const CloseReloadCase cases[] = {{AdType::Interstitial, true},
+                                     {AdType::Interstitial, false},
+                                     {AdType::RewardBasedVideo, true},
+                                     {AdType::RewardBasedVideo, false}};
+    std::vector<MAXAdsAdUnitConfig> units;
+    for (int i = 0; i < 4; ++i)
+        units.push_back(Unit(i, cases[i].type, cases[i].autoLoad));
+    auto& m = initModule(units);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const AdCategory c = Placement(i);
+        const bool interstitial = cases[i].type == AdType::Interstitial;
+        if (!cases[i].autoLoad) {  // loaded by hand
+            interstitial ? m.LoadInterstitialAd(c, {}) : m.LoadRewardBasedVideoAd(c, {});
+            sdk().Flush();
+        }
+        plugin().TakeCalls();
+        if (interstitial)
+            m.ShowInterstitialAd(c, {});
+        else
+            m.ShowRewardBasedVideoAd(c, {});
+        plugin().Dismiss(c);
+        frames(1);
+        const std::string load = interstitial ? "LoadInterstitialAd " : "LoadRewardBasedVideoAd ";
+        const std::string show = interstitial ? "ShowInterstitialAd " : "ShowRewardBasedVideoAd ";
+        std::vector<std::string> expected{show + text(c)};
+        if (cases[i].autoLoad)
+            expected.push_back(load + text(c));
+        EXPECT_EQ(plugin().TakeCalls(), expected);
+    }
+}
+
 TEST_F(MAXAdsModuleTest, LookUpsFollowTheAndroidListAndFailClearly) {
     auto& m = initModule({Unit(0, AdType::BannerView), Unit(1, AdType::Interstitial, false),
                           Unit(2, AdType::BannerView, false, BannerAdSize::Size_Rectangle)});
@@ -394,6 +464,82 @@ TEST_F(MAXAdsModuleStubTest, EveryLoadFailsAtOnceAndAutoLoadingUnitsRetryEveryTh
                                                   "3@0.000000 Failed to load interstitial ad.",
                                                   "1@3.000000 Failed to load interstitial ad.",
                                                   "1@6.000000 Failed to load interstitial ad."}));
+}
+
+// Failures, counted per placement, over seconds of real time with the stub plugin (which
+// fails every load at once, on the calling thread).
+class MAXAdsModuleReloadTest : public Testing::RuntimeFixture {
+protected:
+    MAXAdsModule& start(std::vector<MAXAdsAdUnitConfig> units) {
+        Testing::WriteAdUnits(Rt(), std::move(units));
+        module = ManagerModuleCache::GetModule<MAXAdsModule>();
+        module->SetInterstitialAdListener(interstitial);
+        module->SetRewardBasedVideoAdListener(video);
+        interstitial.OnAdFailedToLoad.Subscribe(
+            [&](AdCategory c, const std::string&) { failed(c); });
+        video.OnAdFailedToLoad.Subscribe([&](AdCategory c, const std::string&) { failed(c); });
+        ManagerModuleCache::InitializeModule(module);
+        return *module;
+    }
+    void failed(AdCategory c) {
+        failures.push_back(text(c) + "@" + std::to_string(Rt().RealTime()));
+    }
+
+    MAXAdsModule* module = nullptr;
+    AdListener interstitial;
+    VideoAdListener video;
+    std::vector<std::string> failures;
+};
+
+TEST_F(MAXAdsModuleReloadTest, AConfigurationWithoutAndroidUnitsIsReported) {
+    AppConfig config;  // no "MAXAds" section at all
+    config.MAXAds.IOS.AdUnitList.push_back(Unit(1, AdType::Interstitial));
+    Testing::WriteAppConfig(Rt(), config);
+    module = ManagerModuleCache::GetModule<MAXAdsModule>();
+    ManagerModuleCache::InitializeModule(module);
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "no Android ad units"));
+}
+
+TEST_F(MAXAdsModuleReloadTest, GameRequestsOfAFailingUnitDoNotStartMoreReloadChains) {
+    MAXAdsModule& m = start({Unit(1, AdType::Interstitial), Unit(2, AdType::RewardBasedVideo)});
+    for (int i = 0; i < 4; ++i) {
+        m.LoadInterstitialAd(Placement(1), {});
+        m.LoadRewardBasedVideoAd(Placement(2), {});
+    }
+    Tick(4, 0.25);
+    m.LoadInterstitialAd(Placement(1), {});  // while the reload waits
+    Tick(9 * 4, 0.25);                       // ten seconds in all
+    // Start-up's load and the game's four at 0 s, the game's one at 1 s; one reload chain,
+    // every 3 s from the first failure.
+    EXPECT_EQ(failures, (std::vector<std::string>{
+                            "1@0.000000", "2@0.000000", "1@0.000000", "2@0.000000", "1@0.000000",
+                            "2@0.000000", "1@0.000000", "2@0.000000", "1@0.000000", "2@0.000000",
+                            "1@1.000000", "1@3.000000", "2@3.000000", "1@6.000000", "2@6.000000",
+                            "1@9.000000", "2@9.000000"}));
+}
+
+TEST_F(MAXAdsModuleReloadTest, TheReloadWaitCountsRealTimeSoAPausedGameStillRetries) {
+    start({Unit(1, AdType::Interstitial), Unit(2, AdType::RewardBasedVideo)});
+    Rt().SetTimeScale(0.0);
+    Tick(7 * 4, 0.25);
+    EXPECT_EQ(failures, (std::vector<std::string>{"1@0.000000", "2@0.000000", "1@3.000000",
+                                                  "2@3.000000", "1@6.000000", "2@6.000000"}));
+}
+
+TEST_F(MAXAdsModuleReloadTest, AnUnconfiguredPlacementIsAnsweredOnceAndLoggedWithoutThrowing) {
+    MAXAdsModule& m = start({Unit(1, AdType::Interstitial, false)});
+    std::vector<std::string> answers;
+    const auto answer = [&](AdCategory c, bool ok) {
+        answers.push_back(text(c) + (ok ? " true" : " false"));
+    };
+    EXPECT_NO_THROW(m.LoadInterstitialAd(Placement(7), answer));
+    EXPECT_NO_THROW(m.LoadRewardBasedVideoAd(Placement(8), answer));
+    Tick(4 * 4, 0.25);
+    EXPECT_EQ(answers, (std::vector<std::string>{"7 false", "8 false"}));
+    EXPECT_EQ(failures, (std::vector<std::string>{"7@0.000000", "8@0.000000"}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "placement 7 is not reloaded"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "placement 8 is not reloaded"));
 }
 
 }  // namespace

@@ -25,16 +25,8 @@ namespace Vantrel::Testing {
 class ThreadedTestPlugin final : public MAXAdsPlugin {
 public:
     // The main-thread calls the module made, in order, with their arguments.
-    std::vector<std::string> Calls() const {
-        std::lock_guard lock(mutex);
-        return calls;
-    }
-    std::vector<std::string> TakeCalls() {
-        std::lock_guard lock(mutex);
-        std::vector<std::string> taken;
-        taken.swap(calls);
-        return taken;
-    }
+    std::vector<std::string> Calls() const { return calls.Lines(); }
+    std::vector<std::string> TakeCalls() { return calls.Take(); }
     // The runtime's real time at each load request of the placement.
     std::vector<double> LoadTimes(AdCategory c) const {
         std::lock_guard lock(mutex);
@@ -65,8 +57,10 @@ public:
                 adListenerInvoker(c, type, CallbackType::AdClosed);
                 return;
             }
-            MAXAdsModuleBehaviour::Instance()->RunOnMainThread(
-                [this, c, type] { adListenerInvoker(c, type, CallbackType::AdClosed); });
+            if (const auto dispatcher = MAXAdsModuleBehaviour::Instance()) {
+                dispatcher->RunOnMainThread(
+                    [this, c, type] { adListenerInvoker(c, type, CallbackType::AdClosed); });
+            }
         });
     }
 
@@ -119,8 +113,7 @@ private:
     void note(std::string call) {
         if (OnCall)
             OnCall(call);
-        std::lock_guard lock(mutex);
-        calls.push_back(std::move(call));
+        calls.Add(std::move(call));
     }
 
     AdType typeOf(AdCategory c) const {
@@ -163,8 +156,8 @@ private:
         sdk.Post([this, c] { adListenerInvoker(c, typeOf(c), CallbackType::AdOpening); });
     }
 
-    mutable std::mutex mutex;
-    std::vector<std::string> calls;
+    Journal calls;
+    mutable std::mutex mutex;  // guards the maps
     std::map<AdCategory, AdType> types;
     std::map<AdCategory, bool> ready;
     std::map<AdCategory, bool> loadFails;

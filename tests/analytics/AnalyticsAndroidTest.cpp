@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ TEST_F(AnalyticsAndroidTest, WithAnActivityTheModulesTakeTheirAndroidPlugins) {
     AdjustModule adjustWithoutActivity;
     EXPECT_NE(dynamic_cast<FirebaseAnalyticsPlugin_Stub*>(&withoutActivity.Plugin()), nullptr);
     EXPECT_EQ(dynamic_cast<AdjustPlugin_Android*>(&adjustWithoutActivity.Plugin()), nullptr);
+    // The silent fall-back to the stub is said, once per module, naming it.
+    FirebaseAnalyticsModule again;
+    AdjustModule adjustAgain;
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning),
+              (Lines{"FirebaseAnalyticsModule: a Java VM runs but the player has no current "
+                     "activity; analytics events go to FirebaseAnalyticsPlugin_Stub",
+                     "AdjustModule: a Java VM runs but the player has no current activity; "
+                     "attribution calls go to AdjustPlugin_Stub"}));
 }
 
 TEST_F(AnalyticsAndroidTest, EventsGoOutWithTypedBundlesInParameterOrder) {
@@ -111,15 +120,16 @@ TEST_F(AnalyticsAndroidTest, PropertiesAndTheCollectionSwitchGoToTheirMethods) {
     module.SetUserProperty("tier", "gold");
     module.SetUserId("u-1");
     module.SetInstallSource("Organic");
-    EXPECT_THAT(
-        device.JournalLines(),
-        ElementsAre(std::string(kFirebase) + ".getInstance(Activity#1)",
-                    // A fresh instance for the switch, not the kept one.
-                    std::string(kFirebase) + ".getInstance(Activity#1)",
-                    "FirebaseAnalytics#1.setAnalyticsCollectionEnabled(false)",
-                    "FirebaseAnalytics#1.setUserProperty(\"tier\", \"gold\")",
-                    "FirebaseAnalytics#1.setUserId(\"u-1\")",
-                    "FirebaseAnalytics#1.setUserProperty(\"install_source\", \"Organic\")"));
+    module.SetInstallSource(std::nullopt);  // clears it
+    EXPECT_THAT(device.JournalLines(),
+                ElementsAre(std::string(kFirebase) + ".getInstance(Activity#1)",
+                            // A fresh instance for the switch, not the kept one.
+                            std::string(kFirebase) + ".getInstance(Activity#1)",
+                            "FirebaseAnalytics#1.setAnalyticsCollectionEnabled(false)",
+                            "FirebaseAnalytics#1.setUserProperty(\"tier\", \"gold\")",
+                            "FirebaseAnalytics#1.setUserId(\"u-1\")",
+                            "FirebaseAnalytics#1.setUserProperty(\"install_source\", \"Organic\")",
+                            "FirebaseAnalytics#1.setUserProperty(\"install_source\", null)"));
 }
 
 TEST_F(AnalyticsAndroidTest, AdjustFollowsConsentAndReportsConversionsOnTheSdkThread) {
@@ -128,9 +138,9 @@ TEST_F(AnalyticsAndroidTest, AdjustFollowsConsentAndReportsConversionsOnTheSdkTh
     std::mutex mutex;
     Lines heard;
     module.SetPrivacyStatus(false);
-    module.SetOnConversion([&](const std::string& network) {
+    module.SetOnConversion([&](const std::optional<std::string>& network) {
         std::lock_guard lock(mutex);
-        heard.push_back(network + " on " + javaThreadName());
+        heard.push_back(network.value_or("null") + " on " + javaThreadName());
     });
     EXPECT_THAT(device.JournalLines(),
                 ElementsAre("com.adjust.sdk.Adjust.setEnabled(false)",
@@ -139,10 +149,12 @@ TEST_F(AnalyticsAndroidTest, AdjustFollowsConsentAndReportsConversionsOnTheSdkTh
                                 "AdjustAttributionChangedListener>)"));
     JavaObject::CallStatic(kAdjustActivity, "reportAttribution", "Google Ads");
     JavaObject::CallStatic(kAdjustActivity, "reportAttribution", "Unity Ads");
+    JavaObject::CallStatic(kAdjustActivity, "reportAttribution", nullptr);
     device.AwaitIdle();
     std::lock_guard lock(mutex);
-    EXPECT_THAT(heard, ElementsAre("Google Ads on vantrel-sdk-adjust-1",
-                                   "Unity Ads on vantrel-sdk-adjust-1"));
+    EXPECT_THAT(heard,
+                ElementsAre("Google Ads on vantrel-sdk-adjust-1",
+                            "Unity Ads on vantrel-sdk-adjust-1", "null on vantrel-sdk-adjust-1"));
 }
 
 // Start-up in either order with consent asked and refused; then a conversion reported on the
@@ -164,19 +176,21 @@ TEST_P(AttributionEndToEndTest, AConversionReachesEarlyHandlersAndFirebaseOnTheS
 
     std::mutex mutex;
     Lines heard;
-    TrackingManager::Instance()->OnConversion.Subscribe([&](const std::string& network) {
-        std::lock_guard lock(mutex);
-        heard.push_back(network + " on " + javaThreadName());
-    });
+    TrackingManager::Instance()->OnConversion.Subscribe(
+        [&](const std::optional<std::string>& network) {
+            std::lock_guard lock(mutex);
+            heard.push_back(network.value_or("null") + " on " + javaThreadName());
+        });
     EXPECT_TRUE(device.JournalLines("setEnabled").empty()) << "Adjust heard before consent";
     EXPECT_TRUE(device.JournalLines("registerOnAttributionChangedListener").empty());
 
     Testing::ConsentScript::Get().AnswerEEA(EEAStatus::InEEA);
     Testing::ConsentScript::Get().AnswerDialog(PrivacyStatus::Rejected);
-    TrackingManager::Instance()->OnConversion.Subscribe([&](const std::string& network) {
-        std::lock_guard lock(mutex);
-        heard.push_back("late handler " + network);
-    });
+    TrackingManager::Instance()->OnConversion.Subscribe(
+        [&](const std::optional<std::string>& network) {
+            std::lock_guard lock(mutex);
+            heard.push_back("late handler " + network.value_or("null"));
+        });
     JavaObject::CallStatic(kAdjustActivity, "reportAttribution", "Facebook Installs");
     device.AwaitIdle();
 
@@ -213,7 +227,6 @@ INSTANTIATE_TEST_SUITE_P(Orders, AttributionEndToEndTest, ::testing::Bool(), [](
 TEST_F(AnalyticsAndroidTest, TheFirstRunsInstallPropertiesReachFirebaseAfterConsent) {
     auto options = DefaultOptions();
     options.startupHooks = KitStartupHooks();
-    options.virtualUtcStartTicks = 639028224000000000LL;  // 2026-01-01T00:00:00Z
     device.SetPackage("com.example.stacks", "3.1.4", 77);
     Testing::WriteAppConfig(options.assetRoot, false);
     MakeRuntime(options).Tick(1.0 / 60);

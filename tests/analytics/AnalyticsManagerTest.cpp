@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "analytics/AnalyticsParameter.h"
 #include "analytics/FirebaseAnalyticsModule.h"
 #include "engine/SettingsStore.h"
 #include "tests/analytics/RecordingAnalyticsModule.h"
@@ -61,6 +64,44 @@ protected:
 
     static Lines Journal() { return AnalyticsJournal::Get().Lines(); }
 };
+
+TEST(AnalyticsParameterTest, EveryIntegerTypeConvertsByItsWidth) {
+    struct Case {
+        AnalyticsParameter parameter;
+        AnalyticsParameter::ValueType type;
+        std::int64_t value;
+    };
+    const Case cases[] = {
+        {AnalyticsParameter("n", 5), AnalyticsParameter::ValueType::Int, 5},
+        {AnalyticsParameter("n", std::size_t{3}), AnalyticsParameter::ValueType::Long, 3},
+        {AnalyticsParameter("n", 5LL), AnalyticsParameter::ValueType::Long, 5},
+        {AnalyticsParameter("n", 5L),
+         sizeof(long) == 4 ? AnalyticsParameter::ValueType::Int
+                           : AnalyticsParameter::ValueType::Long,
+         5},
+        {AnalyticsParameter("n", 7u), AnalyticsParameter::ValueType::Long, 7},
+        {AnalyticsParameter("n", std::int32_t{-2}), AnalyticsParameter::ValueType::Int, -2},
+        {AnalyticsParameter("n", std::uint16_t{65535}), AnalyticsParameter::ValueType::Int, 65535},
+        {AnalyticsParameter("n", std::int8_t{-8}), AnalyticsParameter::ValueType::Int, -8},
+        {AnalyticsParameter("n", std::int64_t{1} << 40), AnalyticsParameter::ValueType::Long,
+         std::int64_t{1} << 40},
+        {AnalyticsParameter("n", std::uint64_t{1} << 62), AnalyticsParameter::ValueType::Long,
+         std::int64_t{1} << 62},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter.ToString());
+        ASSERT_EQ(c.parameter.Type(), c.type);
+        EXPECT_EQ(c.type == AnalyticsParameter::ValueType::Int ? c.parameter.IntValue()
+                                                               : c.parameter.LongValue(),
+                  c.value);
+    }
+    try {
+        AnalyticsParameter("huge", std::numeric_limits<std::uint64_t>::max());
+        ADD_FAILURE() << "accepted";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("\"huge\""), std::string::npos) << e.what();
+    }
+}
 
 TEST_F(AnalyticsManagerTest, OnlyTheNewest100CallsWaitForConsentAndArriveInOrder) {
     AnalyticsManager& analytics = Start();  // first run: the install properties queue first

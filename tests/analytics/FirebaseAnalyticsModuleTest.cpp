@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ public:
         lines.push_back("property " + n + "=" + v);
     }
     void SetUserId(const std::string& id) override { lines.push_back("user " + id); }
-    void SetInstallSource(const std::string& s) override { lines.push_back("source " + s); }
+    void SetInstallSource(const std::optional<std::string>& s) override {
+        lines.push_back("source " + s.value_or("null"));
+    }
     void OnInitialize() override {
         lines.push_back(std::string("init, Firebase ") +
                         (Firebase::IsInitialized() ? "up" : "down"));
@@ -110,12 +113,14 @@ TEST(FirebaseAnalyticsPluginStubTest, SendsNothingButShowsObserversWhatItWasGive
     stub.LogEvent("a");
     stub.LogEvent("b", {AnalyticsParameter("x", 1.25), AnalyticsParameter("y", std::int64_t{2})});
     stub.SetInstallSource("Organic");
+    stub.SetInstallSource(std::nullopt);
     stub.SetUserId("u");
     stub.SetPrivacyStatus(true);
     FirebaseAnalyticsPlugin_Stub::Calls().Unsubscribe(token);
     stub.LogEvent("unseen");
     EXPECT_EQ(seen, (Lines{"logEvent(\"a\", {})", "logEvent(\"b\", {x=1.25, y=2L})",
-                           "setUserProperty(\"install_source\", \"Organic\")", "setUserId(\"u\")",
+                           "setUserProperty(\"install_source\", \"Organic\")",
+                           "setUserProperty(\"install_source\", null)", "setUserId(\"u\")",
                            "setAnalyticsCollectionEnabled(true)"}));
 }
 

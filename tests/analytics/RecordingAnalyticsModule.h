@@ -3,6 +3,7 @@
 // process-wide journal shared by all of them (so the order across modules shows).
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,8 @@ public:
         note("SetUserProperty(" + name + ", " + property + ")");
     }
     void SetUserId(const std::string& userId) override { note("SetUserId(" + userId + ")"); }
-    void SetInstallSource(const std::string& installSource) override {
-        note("SetInstallSource(" + installSource + ")");
+    void SetInstallSource(const std::optional<std::string>& installSource) override {
+        note("SetInstallSource(" + installSource.value_or("null") + ")");
     }
 
     // The seconds as the journal shows them: three decimals.

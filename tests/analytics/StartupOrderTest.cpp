@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,10 @@
 #include "analytics/FirebaseAnalyticsModule.h"
 #include "analytics/FirebaseAnalyticsPlugin_Stub.h"
 #include "analytics/TrackingManager.h"
+#include "core/AppConfig.h"
 #include "core/ManagersBehaviour.h"
 #include "core/startup/KitStartup.h"
+#include "engine/JsonRecord.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/privacy/ConsentScript.h"
 
@@ -42,7 +46,6 @@ TEST_P(StartupOrderTest, EitherOrderStartsTheSameServices) {
 
     auto options = DefaultOptions();
     options.platform.applicationVersion = "3.0";
-    options.virtualUtcStartTicks = 639028224000000000LL;  // 2026-01-01T00:00:00Z
     options.startupHooks = KitStartupHooks();
     ASSERT_EQ(options.startupHooks.size(), 2u);
     if (c.consentFirst)
@@ -101,6 +104,52 @@ INSTANTIATE_TEST_SUITE_P(Orders, StartupOrderTest,
                                            StartupCase{"InitializerFirstAsked", false, true},
                                            StartupCase{"ConsentFirstAsked", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class StartupWithABadAdUnitTest : public Testing::RuntimeFixture,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartupWithABadAdUnitTest, AnalyticsAndAttributionStartAndTheAdManagerStaysOff) {
+    const bool consentFirst = GetParam();
+    Testing::ScriptedConsentModule::Register();
+    auto options = DefaultOptions();
+    options.startupHooks = KitStartupHooks();
+    if (consentFirst)
+        std::reverse(options.startupHooks.begin(), options.startupHooks.end());
+    // Consent is decided inside start-up (GDPR off); the second unit's name converts to
+    // nothing, so the ad module's initialisation fails.
+    AppConfig config;
+    config.PrivacySetting.GDPREnabled = false;
+    config.PrivacySetting.GDPRConsentModuleClass = Testing::kScriptedConsentModule;
+    MAXAdsAdUnitConfig good, bad;
+    good.Category = "0";
+    good.AdType = AdType::Interstitial;
+    bad.Category = "NoSuchPlacement";
+    bad.AdType = AdType::BannerView;
+    config.MAXAds.Android.AdUnitList = {good, bad};
+    std::filesystem::create_directories(options.assetRoot);
+    std::ofstream(options.assetRoot / "AppConfig.json") << Engine::ToJson(config);
+
+    Engine::Runtime& rt = MakeRuntime(options);
+    rt.Tick(1.0 / 60);
+
+    ASSERT_NE(AnalyticsManager::Instance(), nullptr);
+    ASSERT_NE(TrackingManager::Instance(), nullptr);
+    EXPECT_EQ(TrackingManager::Instance()->OnConversion.Count(), 1u);  // heard the decision
+    ASSERT_NE(AdManager::Instance(), nullptr);
+    EXPECT_FALSE(AdManager::Instance()->IsInitialized());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "AdManager: the ad module failed"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "NoSuchPlacement"));
+    // Full-screen requests are refused as before consent; nothing throws into the game.
+    bool answered = false;
+    AdManager::Instance()->ShowInterstitial(static_cast<AdCategory>(0),
+                                            [&](AdCategory, bool shown) { answered = !shown; });
+    EXPECT_TRUE(answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, StartupWithABadAdUnitTest, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "ConsentFirst" : "InitializerFirst");
+                         });
 
 }  // namespace
 }  // namespace Vantrel

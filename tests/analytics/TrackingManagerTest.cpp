@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,7 +40,7 @@ public:
         AnalyticsJournal::Get().Add("T.SetOnConversion");
         onConversion = std::move(handler);
     }
-    void Report(const std::string& network) {
+    void Report(const std::optional<std::string>& network) {
         if (onConversion)
             onConversion(network);
     }
@@ -73,16 +74,20 @@ TEST_F(TrackingManagerTest, ARefusalStillRegistersTheListenerAndConversionsSetTh
         MultiModuleManagerBase<TrackingManager,
                                TrackingModule>::Initialize<ScriptedTrackingModule>();
     Lines heard;  // main thread only in this test
-    tracking->OnConversion.Subscribe([&](const std::string& n) {
-        heard.push_back("early " + n);
-        AnalyticsJournal::Get().Add("handler " + n);
+    tracking->OnConversion.Subscribe([&](const std::optional<std::string>& n) {
+        heard.push_back("early " + n.value_or("null"));
+        AnalyticsJournal::Get().Add("handler " + n.value_or("null"));
     });
-    const auto unsubscribedLater = tracking->OnConversion.Subscribe(
-        [&](const std::string& n) { heard.push_back("second " + n); });
+    const auto unsubscribedLater =
+        tracking->OnConversion.Subscribe([&](const std::optional<std::string>& n) {
+            heard.push_back("second " + n.value_or("null"));
+        });
     EXPECT_EQ(AnalyticsJournal::Get().Lines(), (Lines{"A.OnInitialize()", "T.OnInitialize()"}));
 
     Consent(false);
-    tracking->OnConversion.Subscribe([&](const std::string& n) { heard.push_back("late " + n); });
+    tracking->OnConversion.Subscribe([&](const std::optional<std::string>& n) {
+        heard.push_back("late " + n.value_or("null"));
+    });
     tracking->OnConversion.Unsubscribe(unsubscribedLater);  // it was in the copy
     ScriptedTrackingModule::last->Report("Google Ads");
 
@@ -95,6 +100,26 @@ TEST_F(TrackingManagerTest, ARefusalStillRegistersTheListenerAndConversionsSetTh
                      "A.SetInstallSource(Google Ads)"}));
 }
 
+TEST_F(TrackingManagerTest, ANullNetworkNameClearsTheInstallSourceInsteadOfSettingEmptyText) {
+    MultiModuleManagerBase<AnalyticsManager,
+                           AnalyticsModule>::Initialize<Testing::RecordingAnalyticsModule>();
+    TrackingManager* tracking =
+        MultiModuleManagerBase<TrackingManager,
+                               TrackingModule>::Initialize<ScriptedTrackingModule>();
+    Lines heard;
+    tracking->OnConversion.Subscribe(
+        [&](const std::optional<std::string>& n) { heard.push_back(n ? "[" + *n + "]" : "none"); });
+    Consent(true);
+    AnalyticsJournal::Get().Clear();
+    ScriptedTrackingModule::last->Report("Organic");
+    ScriptedTrackingModule::last->Report(std::nullopt);
+    ScriptedTrackingModule::last->Report("");
+    EXPECT_EQ(heard, (Lines{"[Organic]", "none", "[]"}));
+    EXPECT_EQ(
+        AnalyticsJournal::Get().Lines(),
+        (Lines{"A.SetInstallSource(Organic)", "A.SetInstallSource(null)", "A.SetInstallSource()"}));
+}
+
 TEST_F(TrackingManagerTest, ConversionsRunOnTheThreadThatReportsThem) {
     MultiModuleManagerBase<AnalyticsManager,
                            AnalyticsModule>::Initialize<Testing::RecordingAnalyticsModule>();
@@ -103,7 +128,7 @@ TEST_F(TrackingManagerTest, ConversionsRunOnTheThreadThatReportsThem) {
                                TrackingModule>::Initialize<ScriptedTrackingModule>();
     std::mutex mutex;
     std::vector<std::thread::id> ranOn;
-    tracking->OnConversion.Subscribe([&](const std::string&) {
+    tracking->OnConversion.Subscribe([&](const std::optional<std::string>&) {
         std::lock_guard lock(mutex);
         ranOn.push_back(std::this_thread::get_id());
     });
@@ -115,7 +140,7 @@ TEST_F(TrackingManagerTest, ConversionsRunOnTheThreadThatReportsThem) {
     // Subscribing from the main thread meanwhile is safe, and changes nothing delivered.
     for (int i = 0; i < 100; ++i)
         tracking->OnConversion.Unsubscribe(
-            tracking->OnConversion.Subscribe([](const std::string&) {}));
+            tracking->OnConversion.Subscribe([](const std::optional<std::string>&) {}));
     sdk.join();
     EXPECT_EQ(ranOn, std::vector<std::thread::id>{sdkId});
     EXPECT_EQ(AnalyticsJournal::Get().Lines(), (Lines{"A.SetInstallSource(Unity Ads)"}));
@@ -126,7 +151,8 @@ TEST_F(TrackingManagerTest, WithoutAnalyticsAConversionOnlyReachesTheHandlers) {
         MultiModuleManagerBase<TrackingManager,
                                TrackingModule>::Initialize<ScriptedTrackingModule>();
     Lines heard;
-    tracking->OnConversion.Subscribe([&](const std::string& n) { heard.push_back(n); });
+    tracking->OnConversion.Subscribe(
+        [&](const std::optional<std::string>& n) { heard.push_back(n.value_or("null")); });
     Consent(true);
     ScriptedTrackingModule::last->Report("Organic");
     EXPECT_EQ(heard, Lines{"Organic"});

@@ -12,8 +12,8 @@
 
 namespace Vantrel::Testing {
 
-// 2026-01-01T00:00:00Z in 100-ns ticks since 0001-01-01.
-inline constexpr std::int64_t kVirtualUtcStart = 639028224000000000LL;
+// Where the fixture's virtual UTC clock starts.
+inline constexpr std::int64_t kVirtualUtcStart = Engine::kVirtualUtcStartTicks;
 
 class RuntimeFixture : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 
 #include "device/NativeUtils.h"
 #include "device/NativeUtilsPlugin_Android.h"
+#include "device/NativeUtilsPlugin_Stub.h"
 #include "engine/java/Java.h"
 #include "tests/java/JvmFixture.h"
 
@@ -90,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
                    25,
                    {"Vibrator#1.vibrate(long[]{0, 5, 100, 5}, -1)"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NativeUtilsAndroidTest, WithoutAnActivityTheStubIsTakenAndThatIsSaidOnce) {
+    JavaObject::SetStatic(Engine::Java::kPlayerClassName, "currentActivity", nullptr);
+    EXPECT_NE(dynamic_cast<NativeUtilsPlugin_Stub*>(&NativeUtils::Plugin()), nullptr);
+    NativeUtils::Plugin();
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning),
+              (Lines{"NativeUtils: a Java VM runs but the player has no current activity; "
+                     "device calls go to NativeUtilsPlugin_Stub"}));
+}
 
 TEST_F(NativeUtilsAndroidTest, AnUnknownFeedbackTypePlaysNothing) {
     ASSERT_NE(dynamic_cast<NativeUtilsPlugin_Android*>(&NativeUtils::Plugin()), nullptr);

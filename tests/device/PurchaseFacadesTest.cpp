@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "analytics/AnalyticsManager.h"
+#include "analytics/TrackingManager.h"
 #include "core/ManagersBehaviour.h"
 #include "device/facades/DummyIAPModule.h"
 #include "device/facades/DummyNotificationModule.h"
@@ -125,6 +127,14 @@ TEST_F(PurchaseFacadesTest, ThePlaceholderNeverAnswersAndHandsOutANewListenerEac
     EXPECT_EQ(raised, 0);
     first->InvokePurchased(kGems, IAPResult::Succeed);
     EXPECT_EQ(raised, 1);
+}
+
+TEST(ManagerConstructionTest, ManagersAreMadeOnlyThroughInitialize) {
+    // A manager made any other way would skip its initialisation and its registration.
+    EXPECT_FALSE(std::is_default_constructible_v<AnalyticsManager>);
+    EXPECT_FALSE(std::is_default_constructible_v<TrackingManager>);
+    EXPECT_FALSE(std::is_default_constructible_v<IAPManager>);
+    EXPECT_FALSE(std::is_default_constructible_v<NotificationManager>);
 }
 
 TEST(IAPProductIdConverterTest, LooksIdentifiersUpBothWays) {

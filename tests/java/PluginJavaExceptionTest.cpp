@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -76,16 +77,18 @@ const PluginCall kCalls[] = {
     {"FirebaseSetPrivacyStatus", InitializeFirebase,
      Direct([](Plugins& p) { p.firebase.SetPrivacyStatus(false); })},
     // Adjust
-    {"AdjustSetOnConversion", Nothing,
-     Direct([](Plugins& p) { p.adjust.SetOnConversion([](const std::string&) {}); })},
+    {"AdjustSetOnConversion", Nothing, Direct([](Plugins& p) {
+         p.adjust.SetOnConversion([](const std::optional<std::string>&) {});
+     })},
     {"AdjustSetPrivacyStatus", Nothing,
      Direct([](Plugins& p) { p.adjust.SetPrivacyStatus(true); })},
     // A conversion heard on Adjust's thread goes to Firebase there, as the kit wires it.
     {"AdjustConversionToFirebase",
      [](Plugins& p) {
          p.firebase.OnInitialize();
-         p.adjust.SetOnConversion(
-             [&p](const std::string& network) { p.firebase.SetInstallSource(network); });
+         p.adjust.SetOnConversion([&p](const std::optional<std::string>& network) {
+             p.firebase.SetInstallSource(network.value_or(""));
+         });
      },
      [](Plugins&, Testing::Android::SimulatedDevice& device) {
          JavaObject::CallStatic("com.vantrel.adjust.AdjustActivity", "reportAttribution",

@@ -60,6 +60,21 @@ TEST_F(LineMeshRendererTest, WorksOnAuthoredComponentsOfAnotherObject) {
     EXPECT_EQ(holder.GetMesh()->VertexCount(), 2u);
 }
 
+TEST_F(LineMeshRendererTest, AGivenHolderWithoutADrawerIsKeptAndDrawnWhereItIs) {
+    Rt();
+    SceneObject& holderObject = SceneObject::Create("holder");
+    MeshHolder& holder = holderObject.AddComponent<MeshHolder>();
+    LineMeshRenderer& line =
+        SceneObject::Create("line").AddComponent<LineMeshRenderer>(&holder, nullptr);
+    EXPECT_EQ(line.GetSceneObject().GetComponent<MeshHolder>(), nullptr);  // none made here
+    ASSERT_NE(line.Renderer(), nullptr);
+    EXPECT_EQ(line.Renderer(), holderObject.GetComponent<MeshDrawer>());
+    line.AddSegment(Step(0));
+    line.RenderMesh();
+    EXPECT_EQ(holder.GetMesh()->VertexCount(), 2u);
+    EXPECT_EQ(line.Renderer()->MeshToDraw(), holder.GetMesh());
+}
+
 TEST_F(LineMeshRendererTest, OneSegmentMakesTwoVerticesAndNoTriangle) {
     LineMeshRenderer& line = MakeLine();
     line.AddSegment({glm::vec3(1, 2, 3), glm::vec3(4, 5, 6), glm::vec3(7, 8, 9)});

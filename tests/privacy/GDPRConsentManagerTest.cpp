@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,6 +319,56 @@ TEST_F(GDPRConsentManagerTest, InitializeRunsOncePerProcess) {
     EXPECT_EQ(ConsentScript::Get().Calls(),
               (std::vector<std::string>{"Initialize", "GetEEAStatus"}));
 }
+
+// A consent module that fails in one step of the start-up decision.
+template <bool InInitialize>
+class FailingConsentModule final : public GDPRConsentModule {
+public:
+    void Initialize() override {
+        if (InInitialize)
+            throw std::runtime_error("the SDK bridge is missing");
+    }
+    void GetEEAStatus(std::function<void(EEAStatus)>) override {
+        throw std::runtime_error("the SDK bridge is missing");
+    }
+    void ShowConsentDialog(std::function<void(PrivacyStatus)>) override {}
+};
+
+struct FailingStep {
+    const char* moduleClass;
+    const char* step;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailingStep& f) {
+    return out << f.step;
+}
+
+class FailingConsentModuleTest : public Testing::RuntimeFixture,
+                                 public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(FailingConsentModuleTest, IsLoggedAndConsentIsDecidedAsWithoutAModule) {
+    if (!GDPRConsentModuleRegistry::IsRegistered("Tests.FailsInInitialize")) {
+        GDPRConsentModuleRegistry::Register<FailingConsentModule<true>>("Tests.FailsInInitialize");
+        GDPRConsentModuleRegistry::Register<FailingConsentModule<false>>(
+            "Tests.FailsInGetEEAStatus");
+    }
+    const FailingStep& c = GetParam();
+    Testing::WriteAppConfig(Rt().Options().assetRoot, true, c.moduleClass);
+    std::vector<bool> heard;
+    GDPRConsentManager::RegisterConsentedCallback([&](bool s) { heard.push_back(s); });
+    EXPECT_NO_THROW(GDPRConsentManager::Initialize());
+    EXPECT_EQ(heard, (std::vector<bool>{false}));  // decided, not left open
+    EXPECT_EQ(GDPRConsentManager::Module(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             std::string("consent module's ") + c.step + " failed"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "the SDK bridge is missing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailingConsentModuleTest,
+                         ::testing::Values(FailingStep{"Tests.FailsInInitialize", "Initialize"},
+                                           FailingStep{"Tests.FailsInGetEEAStatus",
+                                                       "GetEEAStatus"}),
+                         [](const auto& info) { return std::string(info.param.step); });
 
 TEST_F(GDPRConsentManagerTest, WithoutAnAppConfigInitializeFailsClearly) {
     try {
