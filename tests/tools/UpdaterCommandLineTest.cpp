@@ -110,6 +110,15 @@ const BadInput kBadInputs[] = {
      },
      1,
      {"AppConfig.json", "MAXAds.Android.AdUnitList[0].AdType", "not a value"}},
+    {"UnusableCategoryName",
+     {"--project", "$P"},
+     [](const fs::path& d) {
+         Write(
+             d / kConfig,
+             R"({"MAXAds":{"Android":{"AdUnitList":[{"Category":"Banner"},{"Category":"Banner Ad"}]}}})");
+     },
+     1,
+     {"Android ad unit at index 1", "\"Banner Ad\"", "not a usable member name"}},
     {"HeaderPathIsAFolder",
      {"--project", "$P"},
      [](const fs::path& d) {
