@@ -1,6 +1,6 @@
 // The main-thread dispatcher: actions posted from P producer threads while the main thread
-// runs its frames and drains once per tick, against a mutex-guarded std::deque drained the
-// same way; and the cost of a frame with nothing pending.
+// runs its frames and drains once per tick, against a mutex-guarded std::deque and a
+// boost::lockfree::queue drained the same way; and the cost of a frame with nothing pending.
 //
 // The main thread runs frames of kFrame (a tick, then a wait for the frame's end), as a
 // game's frame loop does, only far faster than any display. Ticking in a tight loop would
@@ -18,7 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include <boost/lockfree/queue.hpp>
+
 #include "ads/android/MAXAdsModuleBehaviour.h"
+#include "bench/support/Goals.h"
 #include "engine/Behaviour.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
@@ -53,6 +56,34 @@ public:
 private:
     std::mutex mutex;
     std::deque<std::function<void()>> pending;
+};
+
+// The lock-free baseline: producers push into a boost::lockfree::queue, which holds only
+// trivially copyable values, so each action travels in a heap-allocated std::function; the
+// Behaviour's Update pops until the queue is empty and runs each action as it comes out.
+class LockfreeQueueDrainer final : public Engine::Behaviour {
+public:
+    LockfreeQueueDrainer() : pending(1 << 16) {}
+    ~LockfreeQueueDrainer() override {
+        std::function<void()>* action = nullptr;
+        while (pending.pop(action))
+            delete action;
+    }
+    void Post(std::function<void()> action) {
+        auto* node = new std::function<void()>(std::move(action));
+        while (!pending.push(node)) {
+        }
+    }
+    void Update() override {
+        std::function<void()>* action = nullptr;
+        while (pending.pop(action)) {
+            (*action)();
+            delete action;
+        }
+    }
+
+private:
+    boost::lockfree::queue<std::function<void()>*> pending;
 };
 
 struct Idle : Engine::Behaviour {};
@@ -121,8 +152,18 @@ void BM_Baseline_MutexDeque(benchmark::State& state) {
     measure(state, runtime, [&](std::function<void()> a) { drainer.Post(std::move(a)); });
 }
 
+void BM_Baseline_BoostLockfreeQueue(benchmark::State& state) {
+    Engine::Runtime runtime;
+    LockfreeQueueDrainer& drainer =
+        Engine::SceneObject::Create("baseline").AddComponent<LockfreeQueueDrainer>();
+    populateScene();
+    runtime.Tick(1.0 / 60);
+    measure(state, runtime, [&](std::function<void()> a) { drainer.Post(std::move(a)); });
+}
+
 BENCHMARK(BM_Dispatcher_CrossThread)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_MutexDeque)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_BoostLockfreeQueue)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A frame of the dispatcher with nothing pending: it must not touch the heap.
 void BM_Dispatcher_IdleDrain(benchmark::State& state) {
@@ -133,17 +174,22 @@ void BM_Dispatcher_IdleDrain(benchmark::State& state) {
     std::thread([&] { dispatcher.RunOnMainThread([] {}); }).join();
     runtime.Tick(1.0 / 60);
     runtime.Tick(1.0 / 60);
-    const std::uint64_t before = Testing::AllocationCount();
+    const Testing::AllocationScope allocations;
     for (auto _ : state)
         runtime.Tick(1.0 / 60);
-    const std::uint64_t after = Testing::AllocationCount();
-    state.counters["allocations_per_tick"] =
-        static_cast<double>(after - before) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocations_per_tick"] = allocations.PerIteration(state.iterations());
 }
 
 BENCHMARK(BM_Dispatcher_IdleDrain);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using Vantrel::Bench::Goal;
+    return Vantrel::Bench::RunWithGoals(
+        argc, argv,
+        {
+            {"BM_Dispatcher_CrossThread/4/real_time", "BM_Baseline_BoostLockfreeQueue/4/real_time",
+             Goal::AtMost, 1.0},
+        });
+}

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Runtime.h"
@@ -66,17 +67,22 @@ void BM_Runtime_IdleTick(benchmark::State& state) {
     for (int i = 0; i < 8; ++i)
         Engine::SceneObject::Create("idle").AddComponent<Idle>();
     runtime.Tick(1.0 / 60);  // start-up and Start calls happen here, outside the measurement
-    const std::uint64_t before = Testing::AllocationCount();
+    const Testing::AllocationScope allocations;
     for (auto _ : state)
         runtime.Tick(1.0 / 60);
-    const std::uint64_t after = Testing::AllocationCount();
-    state.counters["allocations_per_tick"] =
-        static_cast<double>(after - before) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocations_per_tick"] = allocations.PerIteration(state.iterations());
 }
 
 BENCHMARK(BM_Runtime_IdleTick);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using Vantrel::Bench::Goal;
+    return Vantrel::Bench::RunWithGoals(
+        argc, argv,
+        {
+            {"BM_Event_Invoke/8", "BM_Baseline_FunctionVector_Invoke/8", Goal::AtMost, 1.5},
+            {"BM_Event_Invoke/8", "BM_Baseline_Signals2_Invoke/8", Goal::AtLeast, 3},
+        });
+}

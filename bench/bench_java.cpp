@@ -1,12 +1,14 @@
-// The Java bridge's call cost against raw JNI. The goal: a cached bridge call by name within
-// twice the cost of a raw JNI call through a cached class and method id (both check for a
-// pending exception, as correct JNI code must).
+// The Java bridge's call cost against raw JNI through a cached class and method id (every
+// side checks for a pending exception, as correct JNI code must): a call by name, which
+// finds its member in the bridge's cache, and a call through a call-site handle, which skips
+// the look-up as the JNI code keeps its method id.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/support/Goals.h"
 #include "engine/java/Java.h"
 
 namespace {
@@ -19,13 +21,15 @@ void BM_Baseline_RawJni_CallCachedId(benchmark::State& state) {
     auto math = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
     jmethodID abs = env->GetStaticMethodID(math, "abs", "(I)I");
-    jint x = -1;
+    jvalue x;
+    x.i = -1;
     for (auto _ : state) {
-        jint r = env->CallStaticIntMethod(math, abs, x);
+        // The jvalue form, as the bridge calls: no variadic arguments to unpack.
+        jint r = env->CallStaticIntMethodA(math, abs, &x);
         if (env->ExceptionCheck())
             std::abort();
         benchmark::DoNotOptimize(r);
-        x = -r - 1;
+        x.i = -r - 1;
     }
     env->DeleteGlobalRef(math);
 }
@@ -41,6 +45,18 @@ void BM_Java_CallCached(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Java_CallCached);
+
+void BM_Java_CallSiteHandle(benchmark::State& state) {
+    const Vantrel::Engine::Java::StaticMethod<std::int32_t(std::int32_t)> abs("java.lang.Math",
+                                                                              "abs");
+    std::int32_t x = -1;
+    for (auto _ : state) {
+        const std::int32_t r = abs(x);
+        benchmark::DoNotOptimize(r);
+        x = -r - 1;
+    }
+}
+BENCHMARK(BM_Java_CallSiteHandle);
 
 // The first call of a member: the cache is emptied before each call (the class stays loaded).
 // Math.abs(int) resolves by its exact signature.
@@ -72,10 +88,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_java: %s\n", e.what());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    using Vantrel::Bench::Goal;
+    if (!Vantrel::Bench::InitializeBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Vantrel::Bench::RunAndReport({
+        {"BM_Java_CallSiteHandle", "BM_Baseline_RawJni_CallCachedId", Goal::AtMost, 1.2},
+        {"BM_Java_CallCached", "BM_Baseline_RawJni_CallCachedId", Goal::AtMost, 2.0},
+    });
     return 0;
 }

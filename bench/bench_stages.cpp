@@ -1,17 +1,24 @@
 // Saving stage progress: the stage service's SaveProgress of a new clear on top of N saved
 // ones (record to JSON, store write, durable commit), against the bare store committing the
-// same bytes.
+// same bytes. The new clear alternates between two stages, so every save stores text that
+// differs from what the store holds and each commit really reaches the disk; both report
+// the syncs they make per iteration, which must be equal.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "bench/support/Goals.h"
+#include "bench/support/SyncCounter.h"
 #include "engine/Injection.h"
 #include "engine/JsonRecord.h"
 #include "engine/Runtime.h"
@@ -74,21 +81,60 @@ std::shared_ptr<StageProgressInfoRepository> prepareCleared(int cleared) {
     return progress;
 }
 
+// The new clear of iteration i: stage `cleared` or `cleared + 1`, in turn.
+std::array<StageInfo, 2> newStages(int cleared) {
+    std::array<StageInfo, 2> stages;
+    stages[0].SetIndex(stageAt(cleared));
+    stages[1].SetIndex(stageAt(cleared + 1));
+    return stages;
+}
+
+// The text stored after each of the two new clears, written by the generic record writer.
+std::array<std::string, 2> textsAfter(int cleared) {
+    std::array<std::string, 2> texts;
+    for (int which = 0; which < 2; ++which) {
+        const auto progress = prepareCleared(cleared);
+        progress->Add(StageProgressInfo(stageAt(cleared + which)));
+        texts[static_cast<std::size_t>(which)] = Engine::DumpJson(Engine::ToJsonValue(*progress));
+    }
+    return texts;
+}
+
+void reportSyncs(benchmark::State& state, std::uint64_t before) {
+    state.counters["syncs_per_iteration"] =
+        static_cast<double>(Bench::SyncCount() - before) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+// After the run, the store must hold the text of the last iteration's clear.
+void checkStored(benchmark::State& state, Engine::SettingsStore& store,
+                 const std::array<std::string, 2>& texts) {
+    const std::string& expected = texts[static_cast<std::size_t>((state.iterations() - 1) % 2)];
+    if (store.PendingChanges() != 0 ||
+        store.GetString(StageProgressInfoRepository::SaveKey) != expected) {
+        state.SkipWithError("the store does not hold the text of the last save");
+    }
+    state.counters["stored_bytes"] = static_cast<double>(expected.size());
+}
+
 void BM_Stages_SaveProgress(benchmark::State& state) {
     const int cleared = static_cast<int>(state.range(0));
     BenchRuntime runtime("save-progress");
     StageInfoRepository catalogue;
-    StageInfo newStage;
-    newStage.SetIndex(stageAt(cleared));
+    const std::array<StageInfo, 2> stages = newStages(cleared);
+    const std::array<std::string, 2> texts = textsAfter(cleared);
+    std::size_t which = 0;
+    const std::uint64_t syncsBefore = Bench::SyncCount();
     for (auto _ : state) {
         state.PauseTiming();
         StageService service = composeService(catalogue, prepareCleared(cleared));
         state.ResumeTiming();
 
-        service.SaveProgress(newStage);
+        service.SaveProgress(stages[which]);
+        which ^= 1;
     }
-    state.counters["stored_bytes"] = static_cast<double>(
-        runtime.Get().Store().GetString(StageProgressInfoRepository::SaveKey).size());
+    reportSyncs(state, syncsBefore);
+    checkStored(state, runtime.Get().Store(), texts);
 }
 
 // The first clear of a launch: the `cleared` stages were read from the store, so this save
@@ -98,8 +144,10 @@ void BM_Stages_SaveProgress_FirstOfLaunch(benchmark::State& state) {
     BenchRuntime runtime("first-of-launch");
     Engine::SettingsStore& store = runtime.Get().Store();
     StageInfoRepository catalogue;
-    StageInfo newStage;
-    newStage.SetIndex(stageAt(cleared));
+    const std::array<StageInfo, 2> stages = newStages(cleared);
+    const std::array<std::string, 2> texts = textsAfter(cleared);
+    std::size_t which = 0;
+    const std::uint64_t syncsBefore = Bench::SyncCount();
     for (auto _ : state) {
         state.PauseTiming();
         const std::string stored = prepareCleared(cleared)->StoredText();
@@ -109,30 +157,33 @@ void BM_Stages_SaveProgress_FirstOfLaunch(benchmark::State& state) {
             composeService(catalogue, StageProgressInfoRepository::GetOrCreate());
         state.ResumeTiming();
 
-        service.SaveProgress(newStage);
+        service.SaveProgress(stages[which]);
+        which ^= 1;
     }
+    reportSyncs(state, syncsBefore);
+    checkStored(state, store, texts);
 }
 
-// The same bytes as BM_Stages_SaveProgress writes, put in the store and committed.
+// The same bytes as BM_Stages_SaveProgress writes, in the same turn, put in the store and
+// committed durably.
 void BM_Baseline_StoreCommitOnly(benchmark::State& state) {
     const int cleared = static_cast<int>(state.range(0));
     BenchRuntime runtime("commit-only");
     Engine::SettingsStore& store = runtime.Get().Store();
-    std::string text;
-    {
-        const auto progress = prepareCleared(cleared);
-        progress->Add(StageProgressInfo(stageAt(cleared)));
-        text = Engine::DumpJson(Engine::ToJsonValue(*progress));
-    }
+    const std::array<std::string, 2> texts = textsAfter(cleared);
+    std::size_t which = 0;
+    const std::uint64_t syncsBefore = Bench::SyncCount();
     for (auto _ : state) {
         state.PauseTiming();
         prepareCleared(cleared);
         state.ResumeTiming();
 
-        store.SetString(StageProgressInfoRepository::SaveKey, text);
+        store.SetString(StageProgressInfoRepository::SaveKey, texts[which]);
         store.Save();
+        which ^= 1;
     }
-    state.counters["stored_bytes"] = static_cast<double>(text.size());
+    reportSyncs(state, syncsBefore);
+    checkStored(state, store, texts);
 }
 
 BENCHMARK(BM_Stages_SaveProgress)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -141,4 +192,10 @@ BENCHMARK(BM_Baseline_StoreCommitOnly)->Arg(1000)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using Vantrel::Bench::Goal;
+    Vantrel::Bench::CountSqliteSyncs();
+    return Vantrel::Bench::RunWithGoals(
+        argc, argv,
+        {{"BM_Stages_SaveProgress/1000", "BM_Baseline_StoreCommitOnly/1000", Goal::AtMost, 1.25}});
+}

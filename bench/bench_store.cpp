@@ -1,11 +1,15 @@
 // The settings store and the JSON record layer against what a user would otherwise do:
 // rewrite a whole preferences file per save (as XML preference files are saved), and write
-// the nlohmann::ordered_json calls by hand.
+// the nlohmann::ordered_json calls by hand; and a durable save against the floor of any
+// durable save, one 4 KB write synced to a file on the same disk. Every benchmark that
+// writes to disk reports the syncs it makes per iteration.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +20,8 @@
 #include <variant>
 #include <vector>
 
+#include "bench/support/Goals.h"
+#include "bench/support/SyncCounter.h"
 #include "engine/JsonRecord.h"
 #include "engine/SettingsStore.h"
 
@@ -42,6 +48,13 @@ public:
     std::filesystem::path path;
 };
 
+// Syncs per iteration since `before`, as a counter.
+void reportSyncs(benchmark::State& state, std::uint64_t before) {
+    state.counters["syncs_per_iteration"] =
+        static_cast<double>(Vantrel::Bench::SyncCount() - before) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 std::string keyOf(int i) {
     return "setting." + std::to_string(i);
 }
@@ -65,6 +78,7 @@ void BM_Store_Save(benchmark::State& state) {
     }
     store.Save();
     int round = 0, next = 0;
+    const std::uint64_t syncsBefore = Vantrel::Bench::SyncCount();
     for (auto _ : state) {
         ++round;
         for (int k = 0; k < changed; ++k, next = (next + 1) % kStoredKeys) {
@@ -76,6 +90,7 @@ void BM_Store_Save(benchmark::State& state) {
         }
         store.Save();
     }
+    reportSyncs(state, syncsBefore);
 }
 BENCHMARK(BM_Store_Save)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
@@ -123,7 +138,7 @@ void rewritePreferences(const std::map<std::string, std::variant<int, std::strin
     if (fd < 0)
         throw std::runtime_error("cannot write " + temporary);
     if (::write(fd, xml.data(), xml.size()) != static_cast<ssize_t>(xml.size()) ||
-        ::fsync(fd) != 0) {
+        Vantrel::Bench::Fsync(fd) != 0) {
         ::close(fd);
         throw std::runtime_error("cannot write " + temporary);
     }
@@ -145,6 +160,7 @@ void BM_Baseline_RewriteFile_Save(benchmark::State& state) {
     }
     rewritePreferences(values, file);
     int round = 0, next = 0;
+    const std::uint64_t syncsBefore = Vantrel::Bench::SyncCount();
     for (auto _ : state) {
         ++round;
         for (int k = 0; k < changed; ++k, next = (next + 1) % kStoredKeys) {
@@ -156,8 +172,44 @@ void BM_Baseline_RewriteFile_Save(benchmark::State& state) {
         }
         rewritePreferences(values, file);
     }
+    reportSyncs(state, syncsBefore);
 }
 BENCHMARK(BM_Baseline_RewriteFile_Save)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
+
+// The floor of a durable save: one 4 KB write over the start of a file that already holds
+// it (so the file's size never changes) and one fdatasync, each time with new content.
+void BM_Baseline_Fsync_Write4K(benchmark::State& state) {
+    ScratchDir dir;
+    const std::string file = (dir.path / "block").string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        state.SkipWithError("cannot open the scratch file");
+        return;
+    }
+    std::vector<unsigned char> block(4096, 0);
+    if (::pwrite(fd, block.data(), block.size(), 0) != 4096 || ::fsync(fd) != 0) {
+        ::close(fd);
+        state.SkipWithError("cannot write the scratch file");
+        return;
+    }
+    unsigned char round = 0;
+    std::int64_t failures = 0;
+    const std::uint64_t syncsBefore = Vantrel::Bench::SyncCount();
+    for (auto _ : state) {
+        ++round;
+        block.front() = round;
+        block.back() = round;
+        if (::pwrite(fd, block.data(), block.size(), 0) != 4096 ||
+            Vantrel::Bench::Fdatasync(fd) != 0)
+            ++failures;
+    }
+    reportSyncs(state, syncsBefore);
+    ::close(fd);
+    if (failures > 0)
+        state.SkipWithError("a write or a sync failed");
+    state.SetBytesProcessed(state.iterations() * 4096);
+}
+BENCHMARK(BM_Baseline_Fsync_Write4K)->UseRealTime();
 
 // A stage-progress record of 1000 cleared stages.
 struct BenchIndex {
@@ -246,4 +298,20 @@ BENCHMARK(BM_Baseline_NlohmannOrdered_Parse);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using Vantrel::Bench::Goal;
+    Vantrel::Bench::CountSqliteSyncs();
+    return Vantrel::Bench::RunWithGoals(
+        argc, argv,
+        {
+            {"BM_Store_Save/1/real_time", "BM_Baseline_Fsync_Write4K/real_time", Goal::AtMost, 1.5},
+            {"BM_Store_Save/10/real_time", "BM_Baseline_Fsync_Write4K/real_time", Goal::AtMost,
+             1.5},
+            {"BM_Store_Save/1/real_time", "BM_Baseline_RewriteFile_Save/1/real_time", Goal::AtLeast,
+             5},
+            {"BM_Store_Save/10/real_time", "BM_Baseline_RewriteFile_Save/10/real_time",
+             Goal::AtLeast, 5},
+            {"BM_Record_ToJson", "BM_Baseline_NlohmannOrdered_Dump", Goal::AtMost, 1.2},
+            {"BM_Record_FromJson", "BM_Baseline_NlohmannOrdered_Parse", Goal::AtMost, 1.2},
+        });
+}

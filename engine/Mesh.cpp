@@ -6,6 +6,16 @@
 #include <string>
 
 namespace Vantrel::Engine {
+namespace {
+
+glm::vec3 unitLength(glm::vec3 normal) {
+    const float lengthSquared = glm::dot(normal, normal);
+    if (lengthSquared > 0)
+        normal *= 1.0f / std::sqrt(lengthSquared);
+    return normal;
+}
+
+}  // namespace
 
 void Mesh::SetVertices(std::span<const glm::vec3> positions) {
     if (highestIndex >= 0 && static_cast<std::size_t>(highestIndex) >= positions.size()) {
@@ -62,11 +72,18 @@ void Mesh::RecalculateNormals() {
         n[b] += face;
         n[c] += face;
     }
-    for (glm::vec3& normal : normals) {
-        const float lengthSquared = glm::dot(normal, normal);
-        if (lengthSquared > 0)
-            normal *= 1.0f / std::sqrt(lengthSquared);
+    for (glm::vec3& normal : normals)
+        normal = unitLength(normal);
+}
+
+void Mesh::SetNormals(std::span<const glm::vec3> directions) {
+    if (directions.size() != vertices.size()) {
+        throw std::invalid_argument("Mesh::SetNormals: " + std::to_string(directions.size()) +
+                                    " normals for " + std::to_string(vertices.size()) +
+                                    " vertices");
     }
+    normals.resize(directions.size());
+    std::transform(directions.begin(), directions.end(), normals.begin(), unitLength);
 }
 
 void Mesh::Clear() {

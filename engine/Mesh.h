@@ -36,6 +36,12 @@ public:
     // left-handed space, towards a viewer who sees its corners clockwise. A vertex that no
     // triangle uses, or only zero-area ones, gets the zero vector.
     void RecalculateNormals();
+    // Sets one normal per vertex from the given directions, each scaled to unit length as
+    // RecalculateNormals scales its sums (a zero vector stays zero). For a component that
+    // keeps the sums of its faces as it adds them: giving those sums yields exactly what
+    // RecalculateNormals would. Throws std::invalid_argument, leaving the mesh unchanged,
+    // when the count differs from the vertex count.
+    void SetNormals(std::span<const glm::vec3> directions);
 
     // Empties vertices, triangles and normals; the storage is kept for the next fill.
     void Clear();

@@ -63,6 +63,9 @@ private:
     std::vector<glm::vec3> _points;
     std::vector<glm::vec3> _vertices;
     std::vector<std::int32_t> _triangles;
+    // Per vertex, the sum of the faces that use it, kept up to date by AddSegment in the
+    // order the mesh would add them, so that RenderMesh needs no pass over the triangles.
+    std::vector<glm::vec3> _normalSums;
     std::int32_t _offset = 0;
 };
 

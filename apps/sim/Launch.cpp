@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -382,6 +380,7 @@ public:
             // Everything was cleared: play starts over from the first stage, the wipe saved.
             result.observed.saves.push_back(markOf(*progress, true));
             rec.Note("stage_clear", "catalogue finished, starting over");
+            startedOver = true;
         }
         if (!stage)
             throw std::runtime_error("the stage catalogue has no first stage");
@@ -440,12 +439,17 @@ public:
         startStage();
     }
 
-    ProgressMark End() const { return progress ? markOf(*progress) : result.observed.start; }
+    // What is saved at the end; marked as started over when the catalogue was finished during
+    // this launch, so the next launch may find less than this one began with.
+    ProgressMark End() const {
+        return progress ? markOf(*progress, startedOver) : result.observed.start;
+    }
     // Whether the player waits for a full-screen ad's answer.
     bool IsWaiting() const { return waiting != Waiting::Nothing; }
 
 private:
     enum class Waiting { Nothing, Interstitial, Video };
+    bool startedOver = false;
 
     double stageLength() { return scenario.player.stageSeconds.value * (0.5 + dice.Uniform()); }
     void startStage() {
@@ -461,6 +465,7 @@ private:
             // The catalogue is finished and play starts over; the wipe is saved.
             result.observed.saves.push_back(markOf(*progress, true));
             rec.Note("stage_clear", "catalogue finished, starting over");
+            startedOver = true;
         }
     }
     void logEvent(const char* name) {
@@ -676,10 +681,6 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
             if (device)
                 device->AwaitIdle();
             result.end = game->End();
-        }
-        if (device && std::getenv("VANTREL_SIM_DUMP_JOURNAL")) {
-            for (const auto& e : device->Journal())
-                std::fprintf(stderr, "%s [%s]\n", e.line.c_str(), e.thread.c_str());
         }
         if (device) {
             journalDeliveries(rec, device->Journal(),

@@ -148,7 +148,9 @@ std::string UsageText(const std::filesystem::path& assetRoot) {
         } catch (const std::exception& e) {
             description = std::string("(cannot be read: ") + e.what() + ")";
         }
-        text += fmt::format("  {:<20} {}\n", file.stem().string(), description);
+        const std::string name = file.stem().string();
+        text += fmt::format("  {:<20} {}{}\n", name, description,
+                            name == CommandLine().scenario ? " (the default)" : "");
     }
     return text;
 }

@@ -87,7 +87,11 @@ ChildOutcome runChild(const std::function<void(int fd)>& body) {
 }
 
 LaunchResult playLaunchInChild(const Scenario& scenario, const LaunchPlan& plan) {
+    // A launch that hangs (a deadlock in the kit) ends with SIGALRM rather than never: it
+    // gets two minutes and a tenth of its virtual length in real time.
+    const unsigned limit = 120 + static_cast<unsigned>(plan.seconds / 10);
     const ChildOutcome child = runChild([&](int fd) {
+        ::alarm(limit);
         LaunchResult result = PlayLaunch(scenario, plan, [fd](const LaunchResult& partial) {
             writeAll(fd, "K" + Engine::ToJson(partial) + "\n");
             for (;;)
@@ -106,6 +110,8 @@ LaunchResult playLaunchInChild(const Scenario& scenario, const LaunchPlan& plan)
         } catch (const std::exception& e) {
             result.failure = std::string("the launch's result could not be read: ") + e.what();
         }
+    } else if (WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGALRM) {
+        result.failure = fmt::format("the launch did not finish within {} s of real time", limit);
     } else {
         result.failure =
             "the launch process " + describeStatus(child.status) + " before it reported anything";

@@ -64,9 +64,10 @@ void writeLaunch(const LaunchResult& l, std::ostream& out) {
     }
     out << fmt::format("  remote variable: before the fetch {}, at the end {}\n", l.remoteBefore,
                        l.remoteAfter);
-    out << fmt::format("  stages: before {} · after {} · this launch {} cleared, {} failed\n",
+    out << fmt::format("  stages: before {} · after {} · this launch {} cleared, {} failed{}\n",
                        progressText(l.observed.start), progressText(l.end), l.stagesCleared,
-                       l.stagesFailed);
+                       l.stagesFailed,
+                       l.end.wrapped ? " (the catalogue was finished: play started over)" : "");
     out << "  ads              requested  shown  failed  rewarded  load failures heard\n";
     for (const AdCounts& a : l.ads) {
         const bool video = a.type == "RewardBasedVideo";

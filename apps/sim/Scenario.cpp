@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/AppConfig.h"
+
 namespace Vantrel::Sim {
 
 const char* AdKindName(AdType type) {
@@ -94,6 +96,20 @@ Scenario LoadScenario(const std::filesystem::path& file) {
         }
     } catch (const Engine::JsonRecordError& e) {
         throw e.InFile(file.string());
+    }
+    if (!scenario.appConfig.empty()) {
+        // The app configuration it names must be one, before anything is played.
+        const std::filesystem::path config = file.parent_path() / scenario.appConfig;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(config, ec)) {
+            throw Engine::JsonRecordError("appConfig", "there is no file " + config.string(),
+                                          file.string());
+        }
+        try {
+            (void)Engine::NewFromJson<AppConfig>(readText(config));
+        } catch (const Engine::JsonRecordError& e) {
+            throw e.InFile(config.string());
+        }
     }
     if (scenario.name.empty())
         scenario.name = file.stem().string();

@@ -22,6 +22,7 @@ struct BridgeState {
     jmethodID findConstructor = nullptr;
     jmethodID findField = nullptr;
     jmethodID describe = nullptr;
+    jmethodID isPublic = nullptr;
     jclass proxyHandler = nullptr;  // com.vantrel.engine.bridge.NativeProxyHandler
     jmethodID createProxy = nullptr;
     jclass nativeException = nullptr;  // com.vantrel.engine.bridge.NativeException

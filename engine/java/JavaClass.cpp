@@ -129,28 +129,10 @@ std::string NameOfDescriptor(std::string_view descriptor) {
         }
         return name;
     }
-    switch (descriptor.front()) {
-        case 'Z':
-            return "boolean";
-        case 'B':
-            return "byte";
-        case 'C':
-            return "char";
-        case 'S':
-            return "short";
-        case 'I':
-            return "int";
-        case 'J':
-            return "long";
-        case 'F':
-            return "float";
-        case 'D':
-            return "double";
-        case 'V':
-            return "void";
-        default:
-            return std::string(descriptor);
-    }
+    const JavaKind kind = KindOfDescriptor(descriptor);
+    if (kind == JavaKind::Object)
+        return std::string(descriptor);
+    return std::string(JavaTypeName(kind));
 }
 
 const ClassInfo& LoadClass(JNIEnv* env, std::string_view name) {

@@ -14,6 +14,7 @@
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/JavaException.h"
+#include "engine/java/JavaMethod.h"
 #include "engine/java/JavaObject.h"
 
 namespace Vantrel::Engine::Java::detail {
@@ -117,35 +118,10 @@ MemberHandle handleFor(void* id, std::string_view result) {
     if (result.empty() || result == "V")
         return h;
     if (result.size() == 1) {
-        h.shape = ResultShape::Primitive;
-        switch (result.front()) {
-            case 'Z':
-                h.kind = JavaKind::Boolean;
-                break;
-            case 'B':
-                h.kind = JavaKind::Byte;
-                break;
-            case 'C':
-                h.kind = JavaKind::Char;
-                break;
-            case 'S':
-                h.kind = JavaKind::Short;
-                break;
-            case 'I':
-                h.kind = JavaKind::Int;
-                break;
-            case 'J':
-                h.kind = JavaKind::Long;
-                break;
-            case 'F':
-                h.kind = JavaKind::Float;
-                break;
-            case 'D':
-                h.kind = JavaKind::Double;
-                break;
-            default:
-                h.shape = ResultShape::Nothing;
-                break;
+        // A primitive; any other single letter yields nothing readable.
+        if (const JavaKind kind = KindOfDescriptor(result); kind != JavaKind::Object) {
+            h.kind = kind;
+            h.shape = ResultShape::Primitive;
         }
         return h;
     }
@@ -255,6 +231,23 @@ std::string describeMember(JNIEnv* env, jobject member) {
     return ReadJavaString(env, text);
 }
 
+// JNI finds members of any access by their signature; the bridge, like reflection, uses
+// public ones only, whichever way a member is found.
+bool isPublic(JNIEnv* env, jobject reflected) {
+    CheckJava(env);
+    const jboolean yes =
+        env->CallStaticBooleanMethod(Bridge().reflection, Bridge().isPublic, reflected);
+    CheckJava(env);
+    env->DeleteLocalRef(reflected);
+    return yes == JNI_TRUE;
+}
+bool isPublicMethod(JNIEnv* env, const ClassInfo& cls, jmethodID id, bool isStatic) {
+    return isPublic(env, env->ToReflectedMethod(cls.handle, id, isStatic ? JNI_TRUE : JNI_FALSE));
+}
+bool isPublicField(JNIEnv* env, const ClassInfo& cls, jfieldID id, bool isStatic) {
+    return isPublic(env, env->ToReflectedField(cls.handle, id, isStatic ? JNI_TRUE : JNI_FALSE));
+}
+
 std::string_view resultOfSignature(std::string_view signature) {
     const auto close = signature.find(')');
     return close == std::string_view::npos ? std::string_view() : signature.substr(close + 1);
@@ -337,6 +330,11 @@ Resolved resolveRaw(JNIEnv* env, const ClassInfo& cls, const MemberRequest& r) {
     jmethodID id = isStatic ? env->GetStaticMethodID(cls.handle, name.c_str(), signature.c_str())
                             : env->GetMethodID(cls.handle, name.c_str(), signature.c_str());
     CheckJava(env);
+    if (!isPublicMethod(env, cls, id, isStatic)) {
+        ThrowBridgeError("java.lang.NoSuchMethodError", std::string(kindText(r.kind)) + " " + name +
+                                                            signature + " of " + cls.name +
+                                                            " is not public");
+    }
     const std::string_view result = resultOfSignature(signature);
     return {handleFor(id, result), std::string(result)};
 }
@@ -352,12 +350,13 @@ Resolved resolveMethod(JNIEnv* env, const ClassInfo& cls, const MemberRequest& r
             jmethodID id = isStatic
                                ? env->GetStaticMethodID(cls.handle, name.c_str(), signature.c_str())
                                : env->GetMethodID(cls.handle, name.c_str(), signature.c_str());
-            if (id != nullptr) {
+            if (id != nullptr && isPublicMethod(env, cls, id, isStatic)) {
                 if (isConstructor)
                     return {handleFor(id, "Ljava/lang/Object;"), "V"};
                 return {handleFor(id, r.resultDescriptor), std::string(r.resultDescriptor)};
             }
-            clearNotFound(env, Bridge().noSuchMethodError);
+            if (id == nullptr)
+                clearNotFound(env, Bridge().noSuchMethodError);
         }
     }
     const BridgeState& bridge = Bridge();
@@ -392,9 +391,10 @@ Resolved resolveField(JNIEnv* env, const ClassInfo& cls, const MemberRequest& r)
     if (!wanted.empty()) {
         jfieldID id = isStatic ? env->GetStaticFieldID(cls.handle, name.c_str(), wanted.c_str())
                                : env->GetFieldID(cls.handle, name.c_str(), wanted.c_str());
-        if (id != nullptr)
+        if (id != nullptr && isPublicField(env, cls, id, isStatic))
             return {handleFor(id, wanted), wanted};
-        clearNotFound(env, Bridge().noSuchFieldError);
+        if (id == nullptr)
+            clearNotFound(env, Bridge().noSuchFieldError);
     }
     const BridgeState& bridge = Bridge();
     jstring javaName = NewJavaString(env, name);
@@ -455,6 +455,45 @@ MemberHandle FindMember(JNIEnv* env, const MemberRequest& r) {
     return c.members.try_emplace(std::move(stored), std::move(resolved)).first->second.handle;
 }
 
+MemberHandle ResolveCallSite(JNIEnv* env, bool isStatic, std::string_view className,
+                             std::string_view method, const TypeToken* tokens,
+                             std::size_t tokenCount, std::string_view resultDescriptor,
+                             bool (*accepts)(const MemberHandle&), std::string_view resultName) {
+    const MemberHandle found = isStatic ? FindMember(env, {MemberKind::StaticMethod,
+                                                           className,
+                                                           nullptr,
+                                                           method,
+                                                           {},
+                                                           tokens,
+                                                           tokenCount,
+                                                           resultDescriptor})
+                                        : FindMember(env, {MemberKind::Method,
+                                                           {},
+                                                           &LoadClass(env, className),
+                                                           method,
+                                                           {},
+                                                           tokens,
+                                                           tokenCount,
+                                                           resultDescriptor});
+    if (!accepts(found))
+        ThrowResultMismatch(found, method, resultName);
+    return found;
+}
+
+void CheckReceiver(JNIEnv* env, jobject receiver, jclass owner, std::string_view className,
+                   std::string_view method) {
+    if (receiver == nullptr) {
+        ThrowBridgeError("java.lang.NullPointerException", "cannot call " + std::string(method) +
+                                                               " of " + std::string(className) +
+                                                               " on a null object");
+    }
+    if (env->IsInstanceOf(receiver, owner) != JNI_TRUE) {
+        ThrowBridgeError("java.lang.ClassCastException",
+                         "cannot call " + std::string(method) + " of " + std::string(className) +
+                             " on a " + ClassOf(env, receiver).name);
+    }
+}
+
 void ForgetResolvedMembers() {
     MemberCache& c = cache();
     std::unique_lock lock(c.mutex);
@@ -487,88 +526,44 @@ jobject ReadObject(JNIEnv* env, bool isStatic, jobject object, const MemberHandl
 
 void CallDiscarding(JNIEnv* env, bool isStatic, jobject object, const MemberHandle& handle,
                     const jvalue* values) {
-    switch (handle.kind) {
-        case JavaKind::Void:
-            if (isStatic) {
-                env->CallStaticVoidMethodA(handle.owner, handle.Method(), values);
-            } else {
-                env->CallVoidMethodA(object, handle.Method(), values);
-            }
-            break;
-        case JavaKind::Boolean:
-            Jni<JavaKind::Boolean>::Call(env, isStatic, object, handle, values);
-            break;
-        case JavaKind::Byte:
-            Jni<JavaKind::Byte>::Call(env, isStatic, object, handle, values);
-            break;
-        case JavaKind::Char:
-            Jni<JavaKind::Char>::Call(env, isStatic, object, handle, values);
-            break;
-        case JavaKind::Short:
-            Jni<JavaKind::Short>::Call(env, isStatic, object, handle, values);
-            break;
-        case JavaKind::Int:
-            Jni<JavaKind::Int>::Call(env, isStatic, object, handle, values);
-            break;
-        case JavaKind::Long:
-            Jni<JavaKind::Long>::Call(env, isStatic, object, handle, values);
-            break;
-        case JavaKind::Float:
-            Jni<JavaKind::Float>::Call(env, isStatic, object, handle, values);
-            break;
-        case JavaKind::Double:
-            Jni<JavaKind::Double>::Call(env, isStatic, object, handle, values);
-            break;
-        case JavaKind::Object: {
-            jobject result =
-                isStatic ? env->CallStaticObjectMethodA(handle.owner, handle.Method(), values)
-                         : env->CallObjectMethodA(object, handle.Method(), values);
-            if (result != nullptr)
-                env->DeleteLocalRef(result);
-            break;
-        }
-    }
+    TraitsOf(handle.kind).callDiscarding(env, isStatic, object, handle, values);
     CheckJava(env);
+}
+
+void CallDiscardingVoid(JNIEnv* env, bool isStatic, jobject object, const MemberHandle& handle,
+                        const jvalue* values) {
+    if (isStatic) {
+        env->CallStaticVoidMethodA(handle.owner, handle.Method(), values);
+    } else {
+        env->CallVoidMethodA(object, handle.Method(), values);
+    }
+}
+
+void CallDiscardingObject(JNIEnv* env, bool isStatic, jobject object, const MemberHandle& handle,
+                          const jvalue* values) {
+    jobject result = isStatic ? env->CallStaticObjectMethodA(handle.owner, handle.Method(), values)
+                              : env->CallObjectMethodA(object, handle.Method(), values);
+    if (result != nullptr)
+        env->DeleteLocalRef(result);
 }
 
 void WriteField(JNIEnv* env, bool isStatic, jobject object, const MemberHandle& handle,
                 jvalue value) {
-    switch (handle.kind) {
-        case JavaKind::Boolean:
-            Jni<JavaKind::Boolean>::Set(env, isStatic, object, handle, value.z);
-            break;
-        case JavaKind::Byte:
-            Jni<JavaKind::Byte>::Set(env, isStatic, object, handle, value.b);
-            break;
-        case JavaKind::Char:
-            Jni<JavaKind::Char>::Set(env, isStatic, object, handle, value.c);
-            break;
-        case JavaKind::Short:
-            Jni<JavaKind::Short>::Set(env, isStatic, object, handle, value.s);
-            break;
-        case JavaKind::Int:
-            Jni<JavaKind::Int>::Set(env, isStatic, object, handle, value.i);
-            break;
-        case JavaKind::Long:
-            Jni<JavaKind::Long>::Set(env, isStatic, object, handle, value.j);
-            break;
-        case JavaKind::Float:
-            Jni<JavaKind::Float>::Set(env, isStatic, object, handle, value.f);
-            break;
-        case JavaKind::Double:
-            Jni<JavaKind::Double>::Set(env, isStatic, object, handle, value.d);
-            break;
-        case JavaKind::Object:
-            if (isStatic) {
-                env->SetStaticObjectField(handle.owner, handle.Field(), value.l);
-            } else {
-                env->SetObjectField(object, handle.Field(), value.l);
-            }
-            break;
-        case JavaKind::Void:
-            ThrowBridgeError("java.lang.NoSuchFieldError", "a field cannot be of type void");
-    }
+    TraitsOf(handle.kind).writeField(env, isStatic, object, handle, value);
     CheckJava(env);
+}
+
+void WriteObjectField(JNIEnv* env, bool isStatic, jobject object, const MemberHandle& handle,
+                      jvalue value) {
+    if (isStatic) {
+        env->SetStaticObjectField(handle.owner, handle.Field(), value.l);
+    } else {
+        env->SetObjectField(object, handle.Field(), value.l);
+    }
+}
+
+void WriteVoidField(JNIEnv*, bool, jobject, const MemberHandle&, jvalue) {
+    ThrowBridgeError("java.lang.NoSuchFieldError", "a field cannot be of type void");
 }
 
 std::string StringResult(JNIEnv* env, jobject local, const MemberHandle& handle) {

@@ -4,8 +4,10 @@
 // fields; the Java signature comes from the C++ argument types (see JavaTypes.h). A member is
 // resolved once per class, name and argument types: the exact signature first, then by
 // reflection, where the most specific public member whose parameters accept the arguments
-// wins (primitives exactly, references by assignability, null for any reference). A failing
-// call throws JavaException, whether Java raised it or the member does not exist.
+// wins (primitives exactly, references by assignability, null for any reference). Only
+// public members are reached, however they are found (an explicit signature included). For a
+// loop that calls one method many times, a call-site handle (JavaMethod.h) skips the look-up.
+// A failing call throws JavaException, whether Java raised it or the member does not exist.
 //
 //   JavaObject bundle("android.os.Bundle");
 //   bundle.Call("putInt", "quantity", 1);

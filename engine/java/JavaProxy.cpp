@@ -249,8 +249,10 @@ void throwIntoJava(JNIEnv* env, const std::string& message) {
     }
 }
 
+// `noAnswer` is the handler's marker for a method with a default body (null otherwise): an
+// empty answer from the C++ side hands it back, and the handler runs the default body.
 jobject JNICALL nativeInvoke(JNIEnv* env, jclass, jlong id, jstring method, jobjectArray args,
-                             jstring returnDescriptor, jclass returnType) {
+                             jstring returnDescriptor, jclass returnType, jobject noAnswer) {
     if (env->PushLocalFrame(16) != 0)
         return nullptr;
     jobject result = nullptr;
@@ -274,6 +276,8 @@ jobject JNICALL nativeInvoke(JNIEnv* env, jclass, jlong id, jstring method, jobj
             }
             const JavaArguments arguments(name, std::move(values));
             const JavaValue answer = ProxyAccess::Invoke(*proxy, name, arguments);
+            if (answer.IsEmpty() && noAnswer != nullptr)
+                return env->PopLocalFrame(noAnswer);
             const std::string descriptor = detail::ReadJavaString(env, returnDescriptor);
             const JavaObject boxed = box(env, answer, descriptor, returnType, where);
             if (!boxed.IsNull())
@@ -311,8 +315,8 @@ namespace detail {
 void RegisterProxyNatives(JNIEnv* env, jclass handler) {
     static char invokeName[] = "nativeInvoke";
     static char invokeSignature[] =
-        "(JLjava/lang/String;[Ljava/lang/Object;Ljava/lang/String;Ljava/lang/Class;)"
-        "Ljava/lang/Object;";
+        "(JLjava/lang/String;[Ljava/lang/Object;Ljava/lang/String;Ljava/lang/Class;"
+        "Ljava/lang/Object;)Ljava/lang/Object;";
     static char releaseName[] = "nativeRelease";
     static char releaseSignature[] = "(J)V";
     const JNINativeMethod methods[] = {

@@ -3,8 +3,11 @@
 // Java thread that made them. Behind it is a java.lang.reflect.Proxy whose handler (ours, in
 // the bridge jar) holds a numeric id and calls a registered native method, which looks the id
 // up in the registry of live C++ proxies. hashCode, equals and toString are answered in Java;
-// Invoke's answer is converted to the method's return type; a C++ exception thrown by Invoke
-// becomes a Java exception at the boundary (a JavaException rethrows its own throwable).
+// Invoke's answer is converted to the method's return type; an empty answer (JavaValue{}) to
+// a method with a default body runs that body, so a proxy needs to answer only the methods
+// it implements (Comparator.reversed, Iterator.forEachRemaining then work as in Java); a C++
+// exception thrown by Invoke becomes a Java exception at the boundary (a JavaException
+// rethrows its own throwable).
 //
 // Lifetime: a proxy is owned by std::shared_ptr. With ProxyLifetime::KeptAliveByJava (the
 // default) the registry keeps the C++ object alive while the Java proxy is reachable, so a

@@ -75,56 +75,6 @@ inline void CheckJava(JNIEnv* env) {
 // Throws a JavaException of the given Java class that no Java code raised.
 [[noreturn]] void ThrowBridgeError(std::string_view javaClassName, std::string message);
 
-constexpr std::string_view JavaTypeName(JavaKind kind) {
-    switch (kind) {
-        case JavaKind::Void:
-            return "void";
-        case JavaKind::Boolean:
-            return "boolean";
-        case JavaKind::Byte:
-            return "byte";
-        case JavaKind::Char:
-            return "char";
-        case JavaKind::Short:
-            return "short";
-        case JavaKind::Int:
-            return "int";
-        case JavaKind::Long:
-            return "long";
-        case JavaKind::Float:
-            return "float";
-        case JavaKind::Double:
-            return "double";
-        case JavaKind::Object:
-            return "object";
-    }
-    return "?";
-}
-
-constexpr std::string_view PrimitiveArrayName(JavaKind kind) {
-    switch (kind) {
-        case JavaKind::Boolean:
-            return "boolean[]";
-        case JavaKind::Byte:
-            return "byte[]";
-        case JavaKind::Char:
-            return "char[]";
-        case JavaKind::Short:
-            return "short[]";
-        case JavaKind::Int:
-            return "int[]";
-        case JavaKind::Long:
-            return "long[]";
-        case JavaKind::Float:
-            return "float[]";
-        case JavaKind::Double:
-            return "double[]";
-        default:
-            break;
-    }
-    return "?[]";
-}
-
 // Every call that makes local references runs inside one of these, so that loops of calls
 // never fill the local reference table.
 template <bool Enabled>
@@ -296,56 +246,6 @@ template <class T>
 concept BridgePrimitive = PrimitiveKindOf<T>()
 != JavaKind::Void;
 
-constexpr std::string_view PrimitiveDescriptor(JavaKind kind) {
-    switch (kind) {
-        case JavaKind::Boolean:
-            return "Z";
-        case JavaKind::Byte:
-            return "B";
-        case JavaKind::Char:
-            return "C";
-        case JavaKind::Short:
-            return "S";
-        case JavaKind::Int:
-            return "I";
-        case JavaKind::Long:
-            return "J";
-        case JavaKind::Float:
-            return "F";
-        case JavaKind::Double:
-            return "D";
-        case JavaKind::Void:
-            return "V";
-        case JavaKind::Object:
-            break;
-    }
-    return "";
-}
-
-constexpr std::string_view PrimitiveArrayDescriptor(JavaKind kind) {
-    switch (kind) {
-        case JavaKind::Boolean:
-            return "[Z";
-        case JavaKind::Byte:
-            return "[B";
-        case JavaKind::Char:
-            return "[C";
-        case JavaKind::Short:
-            return "[S";
-        case JavaKind::Int:
-            return "[I";
-        case JavaKind::Long:
-            return "[J";
-        case JavaKind::Float:
-            return "[F";
-        case JavaKind::Double:
-            return "[D";
-        default:
-            break;
-    }
-    return "";
-}
-
 // The JNI functions of one primitive kind.
 template <JavaKind K>
 struct Jni;
@@ -395,6 +295,93 @@ VANTREL_JAVA_PRIMITIVE_JNI(Long, jlong, Long, j)
 VANTREL_JAVA_PRIMITIVE_JNI(Float, jfloat, Float, f)
 VANTREL_JAVA_PRIMITIVE_JNI(Double, jdouble, Double, d)
 #undef VANTREL_JAVA_PRIMITIVE_JNI
+
+// ---- the kinds, in one table --------------------------------------------------------------
+
+// Calls a method whose result is of one kind and drops the result; writes a field of one kind.
+using DiscardingCall = void (*)(JNIEnv*, bool isStatic, jobject, const MemberHandle&,
+                                const jvalue*);
+using FieldWrite = void (*)(JNIEnv*, bool isStatic, jobject, const MemberHandle&, jvalue);
+
+template <JavaKind K>
+void CallDiscardingOf(JNIEnv* e, bool isStatic, jobject o, const MemberHandle& h, const jvalue* v) {
+    Jni<K>::Call(e, isStatic, o, h, v);
+}
+template <JavaKind K>
+void WriteFieldOf(JNIEnv* e, bool isStatic, jobject o, const MemberHandle& h, jvalue v) {
+    Jni<K>::Set(e, isStatic, o, h, Jni<K>::From(v));
+}
+void CallDiscardingVoid(JNIEnv*, bool isStatic, jobject, const MemberHandle&, const jvalue*);
+void CallDiscardingObject(JNIEnv*, bool isStatic, jobject, const MemberHandle&, const jvalue*);
+void WriteObjectField(JNIEnv*, bool isStatic, jobject, const MemberHandle&, jvalue);
+void WriteVoidField(JNIEnv*, bool isStatic, jobject, const MemberHandle&, jvalue);
+
+// What the bridge knows of each kind, indexed by JavaKind.
+struct KindTraits {
+    JavaKind kind;
+    std::string_view name;             // "int"; "void", "object"
+    std::string_view descriptor;       // "I"; "V" for void, empty for objects
+    std::string_view arrayName;        // "int[]"; "?[]" where there is no primitive array
+    std::string_view arrayDescriptor;  // "[I"; empty where there is no primitive array
+    DiscardingCall callDiscarding;
+    FieldWrite writeField;
+};
+
+inline constexpr std::array<KindTraits, 10> kKindTraits{{
+    {JavaKind::Void, "void", "V", "?[]", "", &CallDiscardingVoid, &WriteVoidField},
+    {JavaKind::Boolean, "boolean", "Z", "boolean[]", "[Z", &CallDiscardingOf<JavaKind::Boolean>,
+     &WriteFieldOf<JavaKind::Boolean>},
+    {JavaKind::Byte, "byte", "B", "byte[]", "[B", &CallDiscardingOf<JavaKind::Byte>,
+     &WriteFieldOf<JavaKind::Byte>},
+    {JavaKind::Char, "char", "C", "char[]", "[C", &CallDiscardingOf<JavaKind::Char>,
+     &WriteFieldOf<JavaKind::Char>},
+    {JavaKind::Short, "short", "S", "short[]", "[S", &CallDiscardingOf<JavaKind::Short>,
+     &WriteFieldOf<JavaKind::Short>},
+    {JavaKind::Int, "int", "I", "int[]", "[I", &CallDiscardingOf<JavaKind::Int>,
+     &WriteFieldOf<JavaKind::Int>},
+    {JavaKind::Long, "long", "J", "long[]", "[J", &CallDiscardingOf<JavaKind::Long>,
+     &WriteFieldOf<JavaKind::Long>},
+    {JavaKind::Float, "float", "F", "float[]", "[F", &CallDiscardingOf<JavaKind::Float>,
+     &WriteFieldOf<JavaKind::Float>},
+    {JavaKind::Double, "double", "D", "double[]", "[D", &CallDiscardingOf<JavaKind::Double>,
+     &WriteFieldOf<JavaKind::Double>},
+    {JavaKind::Object, "object", "", "?[]", "", &CallDiscardingObject, &WriteObjectField},
+}};
+
+constexpr const KindTraits& TraitsOf(JavaKind kind) {
+    const auto index = static_cast<std::size_t>(kind);
+    return kKindTraits[index < kKindTraits.size() ? index : 0];
+}
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kKindTraits.size(); ++i) {
+            if (static_cast<std::size_t>(kKindTraits[i].kind) != i)
+                return false;
+        }
+        return true;
+    }(),
+    "kKindTraits is indexed by JavaKind");
+
+constexpr std::string_view JavaTypeName(JavaKind kind) {
+    return TraitsOf(kind).name;
+}
+constexpr std::string_view PrimitiveArrayName(JavaKind kind) {
+    return TraitsOf(kind).arrayName;
+}
+constexpr std::string_view PrimitiveDescriptor(JavaKind kind) {
+    return TraitsOf(kind).descriptor;
+}
+constexpr std::string_view PrimitiveArrayDescriptor(JavaKind kind) {
+    return TraitsOf(kind).arrayDescriptor;
+}
+// The primitive kind (or void) a one-letter descriptor names; Object for anything else.
+constexpr JavaKind KindOfDescriptor(std::string_view descriptor) {
+    for (const KindTraits& traits : kKindTraits) {
+        if (traits.kind != JavaKind::Object && descriptor == traits.descriptor)
+            return traits.kind;
+    }
+    return JavaKind::Object;
+}
 
 template <class T>
 typename Jni<PrimitiveKindOf<T>()>::Type ToJni(T value) {

@@ -111,6 +111,7 @@ void install(JavaVM* vm, JNIEnv* env) {
                    "(Ljava/lang/Class;Ljava/lang/String;Z)Ljava/lang/reflect/Field;", true);
         s.describe = method(env, s.reflection, "descriptor",
                             "(Ljava/lang/reflect/Member;)Ljava/lang/String;", true);
+        s.isPublic = method(env, s.reflection, "isPublic", "(Ljava/lang/reflect/Member;)Z", true);
         InstallPrimitiveClasses(
             env,
             method(env, s.reflection, "primitive", "(Ljava/lang/String;)Ljava/lang/Class;", true),

@@ -91,5 +91,28 @@ TEST(Mesh, ClearEmptiesEverythingAndAllowsAFreshFill) {
     EXPECT_EQ(mesh.VertexCount(), 1u);
 }
 
+TEST(Mesh, SetNormalsScalesEachDirectionAndChecksTheCount) {
+    Mesh mesh;
+    const std::vector<glm::vec3> vertices = {{0, 0, 0}, {0, 2, 0}, {2, 0, 0}};
+    mesh.SetVertices(vertices);
+    mesh.SetNormals(std::vector<glm::vec3>{{0, 0, -4}, {3, 4, 0}, {0, 0, 0}});
+    ASSERT_EQ(mesh.Normals().size(), 3u);
+    ExpectVecNear({0, 0, -1}, mesh.Normals()[0]);
+    ExpectVecNear({0.6f, 0.8f, 0}, mesh.Normals()[1]);
+    EXPECT_EQ(mesh.Normals()[2], glm::vec3(0.0f));
+
+    EXPECT_THROW(mesh.SetNormals(std::vector<glm::vec3>{{0, 0, 1}}), std::invalid_argument);
+    EXPECT_EQ(mesh.Normals().size(), 3u);
+    ExpectVecNear({0, 0, -1}, mesh.Normals()[0]);
+
+    // The sums of a mesh's faces give what RecalculateNormals gives.
+    mesh.SetTriangles(std::vector<std::int32_t>{0, 1, 2});
+    mesh.RecalculateNormals();
+    const std::vector<glm::vec3> recalculated = mesh.Normals();
+    const glm::vec3 face = glm::cross(vertices[1] - vertices[0], vertices[2] - vertices[0]);
+    mesh.SetNormals(std::vector<glm::vec3>{face, face, face});
+    EXPECT_EQ(mesh.Normals(), recalculated);
+}
+
 }  // namespace
 }  // namespace Vantrel::Engine

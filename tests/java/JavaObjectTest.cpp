@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/java/BridgeFixture.h"
 
 namespace Vantrel::Testing {
@@ -185,6 +187,100 @@ TEST_F(JavaObjectTest, FailuresArriveAsJavaExceptions) {
     } catch (const JavaException& e) {
         EXPECT_STREQ(e.what(), "java.lang.IllegalStateException: kept");
         EXPECT_TRUE(e.Throwable().IsInstanceOf("java.lang.Throwable"));
+    }
+}
+
+// JNI finds private members by their signature; the bridge reaches public ones only, the
+// same whether a member is found by its exact signature, an explicit one or reflection.
+TEST_F(JavaObjectTest, OnlyPublicMembersAreReachedWhicheverWayTheyAreFound) {
+    const JavaObject probe(kProbe);
+    const struct {
+        std::function<void()> call;
+        std::string javaClass;
+        std::string messagePart;
+    } cases[] = {
+        {[] { JavaObject::CallStatic<std::int32_t>(kProbe, "hidden", 5); },
+         "java.lang.NoSuchMethodError", "no public static method hidden(int)"},
+        {[&] { probe.Call<std::int32_t>("hiddenOfObject"); }, "java.lang.NoSuchMethodError",
+         "no public method hiddenOfObject()"},
+        {[] { JavaObject(kProbe, std::int64_t{3}); }, "java.lang.NoSuchMethodError",
+         "no public constructor"},
+        {[] { JavaObject::CallStaticWithSignature<std::int32_t>(kProbe, "hidden", "(I)I", 5); },
+         "java.lang.NoSuchMethodError", "is not public"},
+        {[&] { probe.CallWithSignature<std::int32_t>("hiddenOfObject", "()I"); },
+         "java.lang.NoSuchMethodError", "is not public"},
+        {[] { JavaObject::GetStatic<std::int32_t>(kProbe, "secret"); },
+         "java.lang.NoSuchFieldError", "no public field secret"},
+        {[] { JavaObject::SetStatic(kProbe, "secret", 1); }, "java.lang.NoSuchFieldError",
+         "no public field secret"},
+    };
+    for (const auto& c : cases) {
+        const auto [javaClass, message] = JavaFailure(c.call);
+        EXPECT_EQ(javaClass, c.javaClass) << message;
+        EXPECT_THAT(message, HasSubstr(c.messagePart));
+    }
+    // The public neighbours stay reachable.
+    EXPECT_EQ(JavaObject::CallStatic<std::int32_t>(kProbe, "twice", 4), 8);
+    EXPECT_EQ(probe.Call<std::int32_t>("instanceOnly"), 7);
+}
+
+// StringBuilder's getMethods lists append(Object) and append(CharSequence, int, int) more
+// than once (bridge methods of its superclass and of Appendable); the message names each once.
+TEST_F(JavaObjectTest, NoSuchMethodNamesEachOverloadOnce) {
+    const JavaObject builder("java.lang.StringBuilder");
+    const auto failure = JavaFailure([&] { builder.Call("append", 1, 2, 3); });
+    const std::string& message = failure.second;
+    EXPECT_EQ(failure.first, "java.lang.NoSuchMethodError");
+    const auto count = [&](const std::string& part) {
+        std::size_t n = 0;
+        for (auto at = message.find(part); at != std::string::npos;
+             at = message.find(part, at + part.size()))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("append(java.lang.Object)"), 1u) << message;
+    EXPECT_EQ(count("append(java.lang.CharSequence, int, int)"), 1u) << message;
+    EXPECT_EQ(count("append(int)"), 1u) << message;
+}
+
+// Call-site handles resolve once, as JavaObject::Call would, and check what they are called on.
+TEST_F(JavaObjectTest, CallSiteHandlesResolveOnceAndCheckTheirReceiver) {
+    using Engine::Java::Method;
+    using Engine::Java::StaticMethod;
+    const StaticMethod<std::string(std::int64_t)> pickLong(kProbe, "pick");
+    const StaticMethod<std::string(std::int32_t, std::string)> pickIntString(kProbe, "pick");
+    const StaticMethod<std::int64_t(std::vector<std::int64_t>)> sum(kProbe, "sum");
+    EXPECT_EQ(pickLong(5), "long");
+    EXPECT_EQ(pickIntString(1, "x"), "int,String");
+    EXPECT_EQ(sum({1, 2, 3}), 6);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(pickLong(i), "long");
+
+    const Method<std::int32_t()> instanceOnly(kProbe, "instanceOnly");
+    EXPECT_EQ(instanceOnly(JavaObject(kProbe, 12)), 12);
+    const Method<std::int32_t(std::string)> indexOf("java.lang.String", "indexOf");
+    const auto text = JavaObject::CallStatic<JavaObject>("java.lang.String", "valueOf", 12345);
+    EXPECT_EQ(indexOf(text, "34"), 2);
+
+    const struct {
+        std::function<void()> call;
+        std::string javaClass;
+        std::string messagePart;
+    } cases[] = {
+        {[] { StaticMethod<std::int32_t(std::int32_t)>(kProbe, "noSuchMethod"); },
+         "java.lang.NoSuchMethodError", "noSuchMethod(int)"},
+        {[] { StaticMethod<std::int32_t(std::int32_t)>(kProbe, "hidden"); },
+         "java.lang.NoSuchMethodError", "no public"},
+        {[] { StaticMethod<std::string(std::int32_t)>(kProbe, "twice"); },
+         "java.lang.ClassCastException", "int"},
+        {[&] { instanceOnly(JavaObject()); }, "java.lang.NullPointerException", "instanceOnly"},
+        {[&] { instanceOnly(JavaObject("android.os.Bundle")); }, "java.lang.ClassCastException",
+         "android.os.Bundle"},
+    };
+    for (const auto& c : cases) {
+        const auto failure = JavaFailure(c.call);
+        EXPECT_EQ(failure.first, c.javaClass) << failure.second;
+        EXPECT_THAT(failure.second, HasSubstr(c.messagePart));
     }
 }
 

@@ -165,6 +165,68 @@ TEST_F(JavaProxyTest, ExceptionsCrossTheBoundaryIntoJava) {
     }
 }
 
+// A proxy that implements only an interface's abstract methods: Java's default methods run
+// their own bodies on it, calling back into the proxy.
+class IntegerComparator final : public JavaProxy {
+public:
+    IntegerComparator() : JavaProxy("java.util.Comparator") {}
+
+protected:
+    JavaValue Invoke(const std::string& method, const JavaArguments& args) override {
+        if (method != "compare")
+            return {};
+        const auto a = args.At(0).Call<std::int32_t>("intValue");
+        const auto b = args.At(1).Call<std::int32_t>("intValue");
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+};
+
+class CountingIterator final : public JavaProxy {
+public:
+    explicit CountingIterator(int count) : JavaProxy("java.util.Iterator"), left(count) {}
+
+protected:
+    JavaValue Invoke(const std::string& method, const JavaArguments&) override {
+        if (method == "hasNext")
+            return left > 0;
+        if (method == "next")
+            return left-- * 10;
+        return {};
+    }
+
+private:
+    std::atomic<int> left;
+};
+
+TEST_F(JavaProxyTest, DefaultMethodsRunTheirBodiesWhenTheCppSideAnswersNothing) {
+    const auto integer = [](int v) {
+        return JavaObject::CallStatic<JavaObject>("java.lang.Integer", "valueOf", v);
+    };
+    auto comparator = std::make_shared<IntegerComparator>();
+    const JavaObject reversed = comparator->JavaInstance().Call<JavaObject>("reversed");
+    ASSERT_FALSE(reversed.IsNull());
+    EXPECT_GT(reversed.Call<std::int32_t>("compare", integer(1), integer(2)), 0);
+    EXPECT_LT(reversed.Call<std::int32_t>("compare", integer(5), integer(2)), 0);
+
+    // A stream of a C++ iterator walks it through the default forEachRemaining.
+    const JavaObject spliterator = JavaObject::CallStatic<JavaObject>(
+        "java.util.Spliterators", "spliteratorUnknownSize",
+        std::make_shared<CountingIterator>(3)->JavaInstance(), 0);
+    const JavaObject stream = JavaObject::CallStatic<JavaObject>("java.util.stream.StreamSupport",
+                                                                 "stream", spliterator, false);
+    EXPECT_EQ(stream.Call<std::int64_t>("count"), 3);
+
+    // Iterator.remove's default body throws, as it does for any Java iterator.
+    auto iterator = std::make_shared<CountingIterator>(1);
+    const auto [javaClass, message] = JavaFailure([&] { iterator->JavaInstance().Call("remove"); });
+    EXPECT_EQ(javaClass, "java.lang.UnsupportedOperationException") << message;
+
+    // Once the C++ side is disconnected, a default method answers the type's default too.
+    const JavaObject held = comparator->JavaInstance();
+    comparator->Disconnect();
+    EXPECT_TRUE(held.Call<JavaObject>("reversed").IsNull());
+}
+
 TEST_F(JavaProxyTest, ACallAfterTheCppSideIsGoneAnswersTheDefault) {
     std::atomic<int> destroyed{0};
     for (const bool disconnect : {false, true}) {

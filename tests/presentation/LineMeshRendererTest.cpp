@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/Mesh.h"
@@ -180,6 +182,52 @@ TEST_F(LineMeshRendererTest, AMissingMeshHolderIsAClearError) {
     line.AddSegment(Step(0));
     Engine::DestroyImmediate(*line.GetSceneObject().GetComponent<MeshHolder>());
     EXPECT_THROW(line.RenderMesh(), Engine::MissingObjectError);
+}
+
+// The normals the line keeps as it grows must be exactly those the mesh computes from its
+// triangles: on a wavy, twisting ribbon with a degenerate (zero-area) step, after rebuilding
+// with more segments added, and after Clear.
+TEST_F(LineMeshRendererTest, NormalsAreExactlyThoseTheMeshComputes) {
+    LineMeshRenderer& line = MakeLine();
+    const auto wavy = [](int i) {
+        const float x = static_cast<float>(i) * 0.37f;
+        const float z = std::sin(x) * 3.0f;
+        const float twist = std::cos(x * 1.7f) * 0.4f;
+        return LineMeshRenderer::Segment{glm::vec3(x, twist, z - 0.2f),
+                                         glm::vec3(x, -twist, z + 0.2f), glm::vec3(x, 0, z)};
+    };
+    const auto expectSameAsRecalculated = [&](const char* when) {
+        Mesh recalculated;
+        recalculated.SetVertices(DrawnMesh(line).Vertices());
+        recalculated.SetTriangles(DrawnMesh(line).Triangles());
+        recalculated.RecalculateNormals();
+        const auto& drawn = DrawnMesh(line).Normals();
+        ASSERT_EQ(drawn.size(), recalculated.Normals().size()) << when;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            // Bit for bit: the same sums in the same order.
+            ASSERT_EQ(std::memcmp(&drawn[i], &recalculated.Normals()[i], sizeof(glm::vec3)), 0)
+                << when << ": vertex " << i;
+        }
+    };
+    for (int i = 0; i < 40; ++i)
+        line.AddSegment(wavy(i));
+    line.AddSegment(wavy(39));  // the same pair again: two zero-area faces
+    line.RenderMesh();
+    expectSameAsRecalculated("first build");
+    for (int i = 40; i < 70; ++i)
+        line.AddSegment(wavy(i));
+    line.RenderMesh();
+    expectSameAsRecalculated("grown");
+    line.Clear();
+    line.AddSegment(wavy(5));
+    line.RenderMesh();
+    expectSameAsRecalculated("one pair after Clear");
+    ASSERT_EQ(DrawnMesh(line).Normals().size(), 2u);
+    EXPECT_EQ(DrawnMesh(line).Normals()[0], glm::vec3(0.0f));
+    for (int i = 6; i < 9; ++i)
+        line.AddSegment(wavy(i));
+    line.RenderMesh();
+    expectSameAsRecalculated("rebuilt after Clear");
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ struct Breakage {
     const char* name;
     std::function<void(LaunchResult&)> breakIt;
     const char* expected;  // part of the one violation
+    friend void PrintTo(const Breakage& b, std::ostream* out) { *out << b.name; }
 };
 
 class InvariantTest : public testing::TestWithParam<Breakage> {};

@@ -32,6 +32,7 @@ struct BadScenario {
     const char* text;
     const char* member;   // the member the error names
     const char* problem;  // part of the message
+    friend void PrintTo(const BadScenario& b, std::ostream* out) { *out << b.text; }
 };
 
 class BadScenarioTest : public testing::TestWithParam<BadScenario> {};
@@ -75,6 +76,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{R"({"kills": [{"launch": 5, "atSeconds": 10}]})", "kills[0].launch",
                     "not one of the scenario's launches"},
         BadScenario{R"({"frameSeconds": 0})", "frameSeconds", "a frame lasts"}));
+
+TEST(ScenarioTest, TheAppConfigItNamesMustExistAndBeValid) {
+    Testing::TempDir dir;
+    const auto file = dir.Path() / "s.json";
+    std::ofstream(file) << R"({"appConfig": "cfg/App.json"})";
+    try {
+        LoadScenario(file);
+        FAIL() << "a missing AppConfig accepted";
+    } catch (const Engine::JsonRecordError& e) {
+        EXPECT_EQ(e.File(), file.string());
+        EXPECT_EQ(e.Member(), "appConfig");
+    }
+    std::filesystem::create_directories(dir.Path() / "cfg");
+    std::ofstream(dir.Path() / "cfg" / "App.json") << R"({"AdManager": {"AudioMute": "yes"}})";
+    try {
+        LoadScenario(file);
+        FAIL() << "a bad AppConfig accepted";
+    } catch (const Engine::JsonRecordError& e) {
+        EXPECT_EQ(e.File(), (dir.Path() / "cfg" / "App.json").string());
+        EXPECT_EQ(e.Member(), "AdManager.AudioMute");
+    }
+    std::ofstream(dir.Path() / "cfg" / "App.json") << R"({"AdManager": {"AudioMute": false}})";
+    EXPECT_EQ(LoadScenario(file).appConfig, "cfg/App.json");
+}
 
 TEST(ScenarioTest, AMissingFileIsAClearError) {
     Testing::TempDir dir;

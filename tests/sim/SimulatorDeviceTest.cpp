@@ -11,9 +11,9 @@ namespace Vantrel::Testing {
 namespace {
 
 Sim::PopulationResult play(const std::string& scenario, const std::filesystem::path& dir,
-                           std::string* report = nullptr) {
+                           std::string* report = nullptr, const std::string& seconds = "150") {
     const SimRun r =
-        RunSim({"--scenario", scenario, "--seconds", "150", "--data", (dir / "data").string(),
+        RunSim({"--scenario", scenario, "--seconds", seconds, "--data", (dir / "data").string(),
                 "--json", (dir / "r.json").string(), "--quiet"},
                dir);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -79,6 +79,22 @@ TEST(SimulatorDeviceTest, NoFillAnswersEveryRequestWithoutAnAd) {
         }
         EXPECT_TRUE(l.violations.empty()) << l.violations.front();
     }
+}
+
+// Five minutes of play before the decision queue some 200 calls: the newest 100 arrive.
+TEST(SimulatorDeviceTest, ALongConsentDialogDeliversTheNewestHundredQueuedCalls) {
+    TempDir dir;
+    const auto result =
+        play(std::string(VANTREL_TEST_DATA) + "/long-dialog.json", dir.Path(), nullptr, "400");
+    const auto& launch = result.results.at(0).launches.at(0);
+    const auto& o = launch.observed;
+    EXPECT_NEAR(launch.consentAt, 300.5, 0.05);
+    ASSERT_GT(o.queuedTagged, 150);
+    ASSERT_EQ(o.deliveredQueuedTags.size(), 100u);
+    EXPECT_EQ(o.deliveredQueuedTags.front(), o.queuedTagged - 100);
+    EXPECT_EQ(o.deliveredQueuedTags.back(), o.queuedTagged - 1);
+    EXPECT_EQ(o.deliveriesBeforeConsent, 0);
+    EXPECT_TRUE(launch.violations.empty()) << launch.violations.front();
 }
 
 }  // namespace

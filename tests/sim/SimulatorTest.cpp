@@ -24,6 +24,10 @@ std::vector<std::string> files(const std::filesystem::path& folder) {
     return names;
 }
 
+// The golden report is what the kit does with its stub plugins; when that changes on purpose,
+// look at the difference and write the new one with (one line)
+//   vantrel_sim --scenario tests/sim/data/short.json --data "$(mktemp -d)" --seed 7
+//     --no-device --quiet > tests/sim/golden/short.txt
 TEST(SimulatorTest, ShortScenarioReportMatchesTheGoldenReportOnEveryRun) {
     const std::string golden = ReadFile(std::string(VANTREL_TEST_DATA) + "/../golden/short.txt");
     ASSERT_FALSE(golden.empty());
@@ -40,6 +44,10 @@ TEST(SimulatorTest, ShortScenarioReportMatchesTheGoldenReportOnEveryRun) {
 struct BadOptions {
     std::vector<std::string> args;
     const char* message;
+    friend void PrintTo(const BadOptions& o, std::ostream* out) {
+        for (const std::string& a : o.args)
+            *out << a << " ";
+    }
 };
 
 class BadOptionsTest : public testing::TestWithParam<BadOptions> {};
@@ -181,6 +189,34 @@ TEST(SimulatorTest, MergedShardsGiveTheOneMachineReport) {
                dir.Path());
     EXPECT_EQ(twice.exitCode, 2);
     EXPECT_NE(twice.err.find("in more than one file"), std::string::npos) << twice.err;
+}
+
+// A data folder whose store is not a database (a bad backup put back): the store logs an
+// error, which breaks the "nothing logged at error level" invariant unless the scenario says
+// it expects it.
+TEST(SimulatorTest, AnUnexpectedErrorLineBreaksAnInvariantAndAnExpectedOneDoesNot) {
+    TempDir dir;
+    auto play = [&](const std::string& scenario) {
+        const auto data = dir.Path() / "data";
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "settings.sqlite") << "this is not a database";
+        return RunSim({"--scenario", scenario, "--data", data.string(), "--no-device", "--quiet"},
+                      dir.Path());
+    };
+    const SimRun unexpected = play(kShort);
+    EXPECT_EQ(unexpected.exitCode, 1) << unexpected.out;
+    EXPECT_NE(unexpected.out.find("launch 1: error logged: settings store: "), std::string::npos)
+        << unexpected.out;
+    EXPECT_NE(unexpected.out.find("settings.sqlite"), std::string::npos);
+
+    const auto expecting = dir.Path() / "expecting.json";
+    std::ofstream(expecting) << R"({"expectErrors": ["settings.sqlite"],
+        "player": {"launchesPerDay": 2, "sessionSeconds": 60}})";
+    const SimRun expected = play(expecting.string());
+    EXPECT_EQ(expected.exitCode, 0) << expected.out;
+    EXPECT_NE(expected.out.find("errors logged:\n    settings store: "), std::string::npos)
+        << expected.out;
 }
 
 TEST(SimulatorTest, HelpListsTheScenariosAndOptions) {

@@ -77,6 +77,12 @@ public final class BridgeProbe {
 
     public int instanceOnly() { return number; }
 
+    // Members the bridge must not reach: JNI finds them by signature, reflection does not.
+    private static int hidden(int x) { return -x; }
+    private int hiddenOfObject() { return number; }
+    private static int secret = 42;
+    private BridgeProbe(long seed) { this.number = (int) seed; }
+
     /** Calls the callable on a new Java thread; its result, or what it threw as "class: message". */
     public static Object callOnJavaThread(Callable<?> callable) throws InterruptedException {
         Object[] result = new Object[1];

@@ -7,10 +7,15 @@ import java.lang.reflect.Proxy;
 /**
  * The Java half of a native proxy: it implements one interface and forwards every call to the
  * C++ object registered under its id, on the calling thread. Object's own methods are answered
- * here. When the C++ side answers nothing (or is gone), a primitive return type gets its
- * default value.
+ * here. When the C++ side answers nothing, a method with a default body runs that body (so
+ * Comparator.reversed or Iterator.forEachRemaining work on a proxy that implements only the
+ * abstract methods); otherwise, and whenever the C++ side is gone, a primitive return type
+ * gets its default value.
  */
 public final class NativeProxyHandler implements InvocationHandler {
+    /** What nativeInvoke hands back when the C++ side answers nothing to a default method. */
+    private static final Object NO_ANSWER = new Object();
+
     private final long id;
     private final Class<?> iface;
 
@@ -44,8 +49,9 @@ public final class NativeProxyHandler implements InvocationHandler {
             }
         }
         Class<?> returnType = method.getReturnType();
-        Object result =
-                nativeInvoke(id, method.getName(), args, Reflection.descriptor(returnType), returnType);
+        Object result = nativeInvoke(id, method.getName(), args, Reflection.descriptor(returnType),
+                returnType, method.isDefault() ? NO_ANSWER : null);
+        if (result == NO_ANSWER) return DefaultMethods.invoke(proxy, method, args);
         if (result == null && returnType.isPrimitive() && returnType != void.class) {
             return defaultOf(returnType);
         }
@@ -63,8 +69,8 @@ public final class NativeProxyHandler implements InvocationHandler {
         return Double.valueOf(0d);
     }
 
-    private static native Object nativeInvoke(
-            long id, String method, Object[] args, String returnDescriptor, Class<?> returnType);
+    private static native Object nativeInvoke(long id, String method, Object[] args,
+            String returnDescriptor, Class<?> returnType, Object noAnswer);
 
     static native void nativeRelease(long id);
 }

@@ -51,7 +51,10 @@ public final class Reflection {
         for (Method m : cls.getMethods()) {
             if (!m.getName().equals(name)) continue;
             boolean memberIsStatic = Modifier.isStatic(m.getModifiers());
-            sameName.add((memberIsStatic ? "static " : "") + signatureText(name, m.getParameterTypes()));
+            // getMethods lists an overload more than once when it is inherited along several
+            // paths or has bridge methods with other return types; the message names it once.
+            String overload = (memberIsStatic ? "static " : "") + signatureText(name, m.getParameterTypes());
+            if (!sameName.contains(overload)) sameName.add(overload);
             if (memberIsStatic != isStatic || !applicable(m.getParameterTypes(), argTypes)) continue;
             int same = indexOfSameParameters(params, m.getParameterTypes());
             if (same < 0) {
@@ -99,6 +102,11 @@ public final class Reflection {
                     + (isStatic ? "not static" : "static"));
         }
         return field;
+    }
+
+    /** Whether a member found by its JNI signature may be used: public ones only. */
+    public static boolean isPublic(Member member) {
+        return Modifier.isPublic(member.getModifiers());
     }
 
     /** The JNI descriptor of a method ("(I)Z"), constructor ("(I)V") or field ("I"). */
