@@ -1,9 +1,11 @@
 #include "analytics/AdjustPlugin_Android.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "engine/EngineLog.h"
 #include "engine/java/JavaObject.h"
 
 namespace Vantrel {
@@ -17,10 +19,17 @@ AdjustPlugin_Android::AdjustAttributionChangedListener::AdjustAttributionChanged
 
 Engine::Java::JavaValue AdjustPlugin_Android::AdjustAttributionChangedListener::Invoke(
     const std::string& method, const Engine::Java::JavaArguments& args) {
-    if (method == "onAttributionChanged" && onAttributionChangedAction)
-        onAttributionChangedAction(args.At(0).IsNull()
-                                       ? std::nullopt
-                                       : std::optional<std::string>(args.Get<std::string>(0)));
+    if (method == "onAttributionChanged" && onAttributionChangedAction) {
+        // Runs on Adjust's thread: a failure thrown back into the SDK would end the app.
+        try {
+            onAttributionChangedAction(args.At(0).IsNull()
+                                           ? std::nullopt
+                                           : std::optional<std::string>(args.Get<std::string>(0)));
+        } catch (const std::exception& e) {
+            Engine::EngineLog::Error(
+                std::string("AdjustPlugin_Android: the attribution handler failed: ") + e.what());
+        }
+    }
     return {};
 }
 

@@ -1,9 +1,12 @@
 #include "device/NativeUtilsPlugin_Android.h"
 
+#include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "device/StoreListing.h"
+#include "engine/EngineLog.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/java/JavaArguments.h"
@@ -32,8 +35,16 @@ NativeUtilsPlugin_Android::AndroidOnClickListener::AndroidOnClickListener(
 
 Engine::Java::JavaValue NativeUtilsPlugin_Android::AndroidOnClickListener::Invoke(
     const std::string& method, const Engine::Java::JavaArguments& args) {
-    if (method == "onClick" && action)
-        action(args.Get<std::int32_t>(1));
+    if (method == "onClick" && action) {
+        // Runs on the UI thread: a failure thrown back into Android would end the app.
+        try {
+            action(args.Get<std::int32_t>(1));
+        } catch (const std::exception& e) {
+            Engine::EngineLog::Error(
+                std::string("NativeUtilsPlugin_Android: a dialog button's action failed: ") +
+                e.what());
+        }
+    }
     return {};
 }
 

@@ -41,4 +41,9 @@ enum class Ease : std::int32_t {
     InOutBounce = 31,
 };
 
+// Authored data names one of these curves; a number that is none of them is refused when read.
+constexpr bool vantrelIsEnumMember(Ease value) {
+    return value >= Ease::Unset && value <= Ease::InOutBounce;
+}
+
 }  // namespace Vantrel

@@ -3,7 +3,7 @@
 // (while starting, recovering or committing), and after every kill the database must pass
 // integrity_check and hold every acknowledged Save, whole.
 //
-// VANTREL_STORE_CRASH_ROUNDS sets the number of kills (default 60; nightly runs use more),
+// VANTREL_STORE_CRASH_ROUNDS sets the number of kills (default 240; nightly runs use more),
 // VANTREL_STORE_CRASH_SEED replays the timings of a failed run.
 
 #include <fcntl.h>
@@ -120,7 +120,7 @@ private:
 };
 
 TEST(SettingsStoreCrashTest, KilledWhileSavingNeverLosesAnAcknowledgedSave) {
-    const std::uint64_t rounds = envNumber("VANTREL_STORE_CRASH_ROUNDS", 60);
+    const std::uint64_t rounds = envNumber("VANTREL_STORE_CRASH_ROUNDS", 240);
     const std::uint64_t seed = envNumber("VANTREL_STORE_CRASH_SEED", std::random_device{}());
     SCOPED_TRACE("VANTREL_STORE_CRASH_SEED=" + std::to_string(seed));
     std::mt19937_64 random(seed);

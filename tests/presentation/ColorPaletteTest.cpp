@@ -107,5 +107,20 @@ TEST(TweenParam, RoundTripsThroughJson) {
     EXPECT_NE(text.find(R"("Position":{"x":1.0,"y":2.0,"z":3.0})"), std::string::npos) << text;
 }
 
+// Authored data names one of the curves: the first and last are read, a number beyond them is
+// an error naming the member.
+TEST(TweenParam, AnEaseThatIsNoCurveIsRefusedNamingTheMember) {
+    EXPECT_EQ(Engine::NewFromJson<TweenParam>(R"({"Ease":0})")->Ease, Ease::Unset);
+    EXPECT_EQ(Engine::NewFromJson<TweenParam>(R"({"Ease":31})")->Ease, Ease::InOutBounce);
+    for (const char* text : {R"({"Ease":32})", R"({"Ease":-1})", R"({"Ease":99})"}) {
+        try {
+            Engine::NewFromJson<TweenParam>(text);
+            ADD_FAILURE() << text << " was read";
+        } catch (const Engine::JsonRecordError& e) {
+            EXPECT_EQ(e.Member(), "Ease") << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Vantrel

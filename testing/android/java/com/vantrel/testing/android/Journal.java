@@ -63,6 +63,7 @@ public final class Journal {
 
     private static final List<Entry> ENTRIES = new ArrayList<>();
     private static final ConcurrentHashMap<String, AtomicInteger> COUNTERS = new ConcurrentHashMap<>();
+    private static final java.util.Set<String> THROWING = ConcurrentHashMap.newKeySet();
     private static final ThreadLocal<int[]> QUIET = ThreadLocal.withInitial(() -> new int[1]);
 
     private Journal() {}
@@ -118,6 +119,7 @@ public final class Journal {
     public static void reset() {
         clear();
         COUNTERS.clear();
+        THROWING.clear();
     }
 
     /** Runs {@code action} without recording the calls it makes on this thread. */
@@ -139,6 +141,21 @@ public final class Journal {
         synchronized (ENTRIES) {
             ENTRIES.add(entry);
         }
+        String call = entry.className + "." + entry.method;
+        if (THROWING.contains(call)) throw new InjectedFault(call);
+    }
+
+    /**
+     * From now on every recorded call of {@code call} ("android.os.Bundle.putInt";
+     * "android.os.Bundle.<init>" for a constructor) throws an {@link InjectedFault} once it is
+     * recorded, as the real SDK may throw at any call. Until {@link #clearThrows} or a reset.
+     */
+    public static void throwOn(String call) {
+        THROWING.add(call);
+    }
+
+    public static void clearThrows() {
+        THROWING.clear();
     }
 
     /** "FrameLayout#2": the class name without its package and a number per class. */
