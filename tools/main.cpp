@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
         updater.Update();
         std::cout << "MAXAdsSettingUpdater: wrote " << updater.HeaderPath().string() << "\n";
     } catch (const std::exception& e) {
-        std::cerr << "MAXAdsSettingUpdater: " << e.what() << "\n";
+        // The updater's own errors already say who they come from.
+        const std::string_view what = e.what();
+        constexpr std::string_view prefix = "MAXAdsSettingUpdater: ";
+        std::cerr << (what.starts_with(prefix) ? "" : prefix) << what << "\n";
         return 1;
     }
     return 0;

@@ -131,7 +131,10 @@ struct Scenario {
     // Where it was read from (not part of the record).
     std::filesystem::path file;
 
-    int LaunchCount() const { return player.days.value * player.launchesPerDay.value; }
+    // In 64 bits: two counts of up to MaxCount each multiply past the 32-bit range.
+    std::int64_t LaunchCount() const {
+        return std::int64_t{player.days.value} * player.launchesPerDay.value;
+    }
     // The behaviour for one ad kind (the defaults when the scenario does not list it).
     AdBehaviour Behaviour(AdType type) const;
 };
