@@ -20,13 +20,8 @@ namespace {
 // whenever a Java VM runs and the player has an activity (a device, or the simulated one);
 // the stub everywhere else, with a warning when a VM runs without an activity.
 std::unique_ptr<MAXAdsPlugin> createPlatformPlugin() {
-    if (Engine::Java::HasCurrentActivity())
+    if (Engine::Java::TakesAndroidPlugin("MAXAdsModule", "ads go to MAXAdsPlugin_Stub"))
         return std::make_unique<MAXAdsPlugin_Android>();
-    if (Engine::Java::IsVmRunning()) {
-        Engine::EngineLog::Warning(
-            "MAXAdsModule: a Java VM runs but the player has no current activity; ads go to "
-            "MAXAdsPlugin_Stub");
-    }
     return std::make_unique<MAXAdsPlugin_Stub>();
 }
 

@@ -13,18 +13,9 @@ namespace Vantrel {
 namespace {
 
 std::unique_ptr<AdjustPlugin> platformPlugin() {
-    if (Engine::Java::HasCurrentActivity())
+    if (Engine::Java::TakesAndroidPlugin("AdjustModule",
+                                         "attribution calls go to AdjustPlugin_Stub"))
         return std::make_unique<AdjustPlugin_Android>();
-    if (Engine::Java::IsVmRunning()) {
-        // Once per process: the choice is made for the whole process.
-        static std::once_flag warned;
-        std::call_once(warned, [] {
-            Engine::EngineLog::Warning(
-                "AdjustModule: a Java VM runs but the player has no current activity; attribution "
-                "calls go to "
-                "AdjustPlugin_Stub");
-        });
-    }
     return std::make_unique<AdjustPlugin_Stub>();
 }
 

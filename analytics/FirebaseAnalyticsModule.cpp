@@ -14,18 +14,9 @@ namespace Vantrel {
 namespace {
 
 std::unique_ptr<FirebaseAnalyticsPlugin> platformPlugin() {
-    if (Engine::Java::HasCurrentActivity())
+    if (Engine::Java::TakesAndroidPlugin("FirebaseAnalyticsModule",
+                                         "analytics events go to FirebaseAnalyticsPlugin_Stub"))
         return std::make_unique<FirebaseAnalyticsPlugin_Android>();
-    if (Engine::Java::IsVmRunning()) {
-        // Once per process: the choice is made for the whole process.
-        static std::once_flag warned;
-        std::call_once(warned, [] {
-            Engine::EngineLog::Warning(
-                "FirebaseAnalyticsModule: a Java VM runs but the player has no current activity; "
-                "analytics events go to "
-                "FirebaseAnalyticsPlugin_Stub");
-        });
-    }
     return std::make_unique<FirebaseAnalyticsPlugin_Stub>();
 }
 

@@ -15,18 +15,9 @@ namespace Vantrel {
 namespace {
 
 NativeUtilsPlugin* makePlugin() {
-    if (Engine::Java::HasCurrentActivity())
+    if (Engine::Java::TakesAndroidPlugin("NativeUtils",
+                                         "device calls go to NativeUtilsPlugin_Stub"))
         return new NativeUtilsPlugin_Android();
-    if (Engine::Java::IsVmRunning()) {
-        // Once per process: the choice is made for the whole process.
-        static std::once_flag warned;
-        std::call_once(warned, [] {
-            Engine::EngineLog::Warning(
-                "NativeUtils: a Java VM runs but the player has no current activity; device calls "
-                "go to "
-                "NativeUtilsPlugin_Stub");
-        });
-    }
     return new NativeUtilsPlugin_Stub();
 }
 

@@ -32,7 +32,8 @@ ServiceState& state() {
 }
 
 std::unique_ptr<MAXRemoteConfigPlugin> platformPlugin() {
-    if (Engine::Java::HasCurrentActivity())
+    if (Engine::Java::TakesAndroidPlugin(
+            "MAXRemoteConfig", "remote variables read their defaults (MAXRemoteConfigPlugin_Stub)"))
         return std::make_unique<MAXRemoteConfigPlugin_Android>();
     return std::make_unique<MAXRemoteConfigPlugin_Stub>();
 }

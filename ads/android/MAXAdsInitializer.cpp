@@ -32,13 +32,9 @@ InitializerState& state() {
 // whenever a Java VM runs and the player has an activity (a device, or the simulated one);
 // the stub everywhere else, with a warning when a VM runs without an activity.
 std::unique_ptr<MAXAdsInitializerPlugin> createPlatformPlugin() {
-    if (Engine::Java::HasCurrentActivity())
+    if (Engine::Java::TakesAndroidPlugin(
+            "MAXAdsInitializer", "the mediation SDK is not started (MAXAdsInitializerPlugin_Stub)"))
         return std::make_unique<MAXAdsInitializerPlugin_Android>();
-    if (Engine::Java::IsVmRunning()) {
-        Engine::EngineLog::Warning(
-            "MAXAdsInitializer: a Java VM runs but the player has no current activity; the "
-            "mediation SDK is not started (MAXAdsInitializerPlugin_Stub)");
-    }
     return std::make_unique<MAXAdsInitializerPlugin_Stub>();
 }
 

@@ -6,10 +6,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/EngineLog.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/JavaException.h"
@@ -298,6 +300,26 @@ JavaObject CurrentActivity() {
 
 bool HasCurrentActivity() {
     return IsVmRunning() && !CurrentActivity().IsNull();
+}
+
+bool TakesAndroidPlugin(std::string_view module, std::string_view onStub) {
+    if (HasCurrentActivity())
+        return true;
+    if (IsVmRunning()) {
+        static std::mutex mutex;
+        static auto* warned = new std::set<std::string, std::less<>>();  // never destroyed
+        bool first = false;
+        {
+            std::lock_guard lock(mutex);
+            first = warned->emplace(module).second;
+        }
+        if (first) {
+            EngineLog::Warning(std::string(module) +
+                               ": a Java VM runs but the player has no current activity; " +
+                               std::string(onStub));
+        }
+    }
+    return false;
 }
 
 }  // namespace Vantrel::Engine::Java

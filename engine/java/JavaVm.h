@@ -56,4 +56,10 @@ JavaObject CurrentActivity();
 // A VM runs and the player has an activity: the kit then takes its Android plugins.
 bool HasCurrentActivity();
 
+// The one rule by which an SDK-backed module chooses its plugin: the Android plugin whenever
+// HasCurrentActivity(). With a VM but no activity, the engine log gets one warning per module
+// for the process, "<module>: a Java VM runs but the player has no current activity;
+// <onStub>" (what the module's stub means for its calls). Any thread.
+bool TakesAndroidPlugin(std::string_view module, std::string_view onStub);
+
 }  // namespace Vantrel::Engine::Java

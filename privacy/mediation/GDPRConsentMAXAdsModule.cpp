@@ -14,7 +14,8 @@ namespace Vantrel {
 namespace {
 
 std::unique_ptr<GDPRConsentMAXAdsPlugin> platformPlugin() {
-    if (Engine::Java::HasCurrentActivity())
+    if (Engine::Java::TakesAndroidPlugin(
+            "GDPRConsentMAXAdsModule", "no consent dialog is shown (GDPRConsentMAXAdsPlugin_Stub)"))
         return std::make_unique<GDPRConsentMAXAdsPlugin_Android>();
     return std::make_unique<GDPRConsentMAXAdsPlugin_Stub>();
 }

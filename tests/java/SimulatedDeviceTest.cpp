@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/EngineLog.h"
+#include "tests/common/LogCapture.h"
 #include "tests/java/BridgeFixture.h"
 
 namespace Vantrel::Testing {
@@ -187,6 +189,27 @@ TEST_F(SimulatedDeviceTest, DialogButtonsRunTheirListenersOnTheUiThread) {
     EXPECT_TRUE(device.ShowingDialog().IsNull()) << "a pressed button closes the dialog";
     EXPECT_EQ(JavaFailure([&] { device.PressDialogButton(Android::kButtonNegative); }).first,
               "java.lang.IllegalStateException");
+}
+
+}  // namespace
+}  // namespace Vantrel::Testing
+
+namespace Vantrel::Testing {
+namespace {
+
+TEST_F(SimulatedDeviceTest, ModulesTakeTheAndroidPluginOnlyWithAnActivityAndSaySoOncePerModule) {
+    LogCapture log;
+    EXPECT_TRUE(Engine::Java::TakesAndroidPlugin("ModuleA", "A goes to its stub"));
+    JavaObject::SetStatic(Engine::Java::kPlayerClassName, "currentActivity", nullptr);
+    EXPECT_FALSE(Engine::Java::TakesAndroidPlugin("ModuleA", "A goes to its stub"));
+    EXPECT_FALSE(Engine::Java::TakesAndroidPlugin("ModuleA", "A goes to its stub"));
+    EXPECT_FALSE(Engine::Java::TakesAndroidPlugin("ModuleB", "B goes to its stub"));
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning),
+              (std::vector<std::string>{
+                  "ModuleA: a Java VM runs but the player has no current activity; A goes to "
+                  "its stub",
+                  "ModuleB: a Java VM runs but the player has no current activity; B goes to "
+                  "its stub"}));
 }
 
 }  // namespace
