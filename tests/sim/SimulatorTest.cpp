@@ -130,6 +130,26 @@ TEST(SimulatorTest, AnErrorWhilePlayingGivesTheReportSoFarAMessageAndExitCodeThr
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "r.json"));
 }
 
+TEST(SimulatorTest, FinishingTheCatalogueStartsOverWithoutBreakingTheProgressInvariant) {
+    // A three-stage catalogue that every launch of the short scenario finishes: the wipe is
+    // the catalogue's start-over, not lost progress, and the report says so.
+    TempDir dir;
+    const auto assets = dir.Path() / "assets";
+    std::filesystem::create_directories(assets);
+    std::filesystem::copy_file(std::string(VANTREL_SOURCE_ASSETS) + "/AppConfig.json",
+                               assets / "AppConfig.json");
+    std::ofstream(assets / "StageCatalogue.json")
+        << R"({"_stageInfos":[{"_index":{"_stage":0}},{"_index":{"_stage":1}},)"
+        << R"({"_index":{"_stage":2}}]})";
+    const SimRun r = RunSim({"--scenario", kShort, "--assets", assets.string(), "--data",
+                             (dir.Path() / "d").string(), "--seed", "7", "--no-device", "--quiet"},
+                            dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("(the catalogue was finished: play started over)"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("invariants: all held on every launch"), std::string::npos) << r.out;
+}
+
 TEST(SimulatorTest, AKilledLaunchLeavesItsSavedProgressToTheNextOne) {
     TempDir dir;
     const SimRun r =

@@ -255,16 +255,16 @@ TEST_F(StageServiceTest, SampleCatalogueAssetIsPlayableEndToEnd) {
     const std::shared_ptr<StageInfoRepository> catalogue =
         assets.Load<StageInfoRepository>("StageCatalogue");
     ASSERT_NE(catalogue, nullptr);
-    ASSERT_EQ(catalogue->StageInfos().size(), 10u);
+    ASSERT_EQ(catalogue->StageInfos().size(), 30u);
     StageService service = Compose(*catalogue);
     const StageInfo* stage = service.RestoreStageInfo();
-    for (int s = 0; s < 10; ++s) {
+    for (int s = 0; s < 30; ++s) {
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->Index(), At(0, 0, s));
         service.SaveProgress(*stage);
         stage = service.NextStageInfo(*stage);
     }
-    EXPECT_EQ(stage, (*catalogue)[IndexInfo::Zero]);  // after the tenth, play starts over
+    EXPECT_EQ(stage, (*catalogue)[IndexInfo::Zero]);  // after the last, play starts over
     EXPECT_EQ(Store().GetString(kKey), kEmptyRecord);
 }
 
