@@ -21,6 +21,7 @@
 #include "core/startup/KitStartup.h"
 #include "engine/SettingsStore.h"
 #include "engine/java/Java.h"
+#include "tests/common/StartupOrder.h"
 #include "tests/java/JvmFixture.h"
 #include "tests/privacy/ConsentScript.h"
 
@@ -166,9 +167,7 @@ TEST_P(AttributionEndToEndTest, AConversionReachesEarlyHandlersAndFirebaseOnTheS
     const bool consentFirst = GetParam();
     Testing::ScriptedConsentModule::Register();
     auto options = DefaultOptions();
-    options.startupHooks = KitStartupHooks();
-    if (consentFirst)
-        std::reverse(options.startupHooks.begin(), options.startupHooks.end());
+    options.startupHooks = Testing::KitStartupHooksInOrder(consentFirst);
     Testing::WriteAppConfig(options.assetRoot, true);
     Engine::Runtime& rt = MakeRuntime(options);
     rt.Store().SetString(AnalyticsManager::InstallVersionKey, "0.9");  // a later launch

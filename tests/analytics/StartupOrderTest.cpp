@@ -21,6 +21,7 @@
 #include "core/startup/KitStartup.h"
 #include "engine/JsonRecord.h"
 #include "tests/common/RuntimeFixture.h"
+#include "tests/common/StartupOrder.h"
 #include "tests/privacy/ConsentScript.h"
 
 namespace Vantrel {
@@ -46,10 +47,8 @@ TEST_P(StartupOrderTest, EitherOrderStartsTheSameServices) {
 
     auto options = DefaultOptions();
     options.platform.applicationVersion = "3.0";
-    options.startupHooks = KitStartupHooks();
+    options.startupHooks = Testing::KitStartupHooksInOrder(c.consentFirst);
     ASSERT_EQ(options.startupHooks.size(), 2u);
-    if (c.consentFirst)
-        std::reverse(options.startupHooks.begin(), options.startupHooks.end());
     Testing::WriteAppConfig(options.assetRoot, c.gdprEnabled);
     Engine::Runtime& rt = MakeRuntime(options);
     rt.Tick(1.0 / 60);
@@ -112,9 +111,7 @@ TEST_P(StartupWithABadAdUnitTest, AnalyticsAndAttributionStartAndTheAdManagerSta
     const bool consentFirst = GetParam();
     Testing::ScriptedConsentModule::Register();
     auto options = DefaultOptions();
-    options.startupHooks = KitStartupHooks();
-    if (consentFirst)
-        std::reverse(options.startupHooks.begin(), options.startupHooks.end());
+    options.startupHooks = Testing::KitStartupHooksInOrder(consentFirst);
     // Consent is decided inside start-up (GDPR off); the second unit's name converts to
     // nothing, so the ad module's initialisation fails.
     AppConfig config;

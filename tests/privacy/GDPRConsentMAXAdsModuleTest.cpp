@@ -18,6 +18,7 @@
 #include "tests/ads/SdkThread.h"
 #include "tests/ads/TestInitializerPlugin.h"
 #include "tests/common/RuntimeFixture.h"
+#include "tests/common/StartupOrder.h"
 #include "tests/privacy/ConsentScript.h"
 
 namespace Vantrel {
@@ -41,9 +42,7 @@ TEST_P(ShippedConfigTest, StartUpMakesTheMediationModuleAndDecidesAsForNoEEAStat
     std::filesystem::create_directories(options.assetRoot);
     std::filesystem::copy_file(std::filesystem::path(VANTREL_SOURCE_ASSETS) / "AppConfig.json",
                                options.assetRoot / "AppConfig.json");
-    options.startupHooks = KitStartupHooks();
-    if (consentFirst)
-        std::reverse(options.startupHooks.begin(), options.startupHooks.end());
+    options.startupHooks = Testing::KitStartupHooksInOrder(consentFirst);
     GDPRConsentMAXAdsModule::Register();  // a second registration is harmless
     MakeRuntime(options).Tick(1.0 / 60);
 
