@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioListener.h"
-#include "engine/AudioMixer.h"
-#include "engine/AudioOutput.h"
-#include "engine/AudioSource.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "vantrel/engine/audio/AudioClip.h"
+#include "vantrel/engine/audio/AudioListener.h"
+#include "vantrel/engine/audio/AudioMixer.h"
+#include "vantrel/engine/audio/AudioOutput.h"
+#include "vantrel/engine/audio/AudioSource.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/scene/SceneObject.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 
 #include <boost/lockfree/queue.hpp>
 
-#include "ads/android/MAXAdsModuleBehaviour.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
 #include "bench/support/Goals.h"
-#include "engine/Behaviour.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "testing/alloc/AllocationCounter.h"
 
 namespace {

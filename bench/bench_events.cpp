@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench/support/Goals.h"
-#include "engine/Behaviour.h"
-#include "engine/Event.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/engine/base/Event.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "testing/alloc/AllocationCounter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "bench/support/Goals.h"
-#include "engine/java/Java.h"
+#include "vantrel/engine/java/Java.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "bench/support/Goals.h"
-#include "engine/Mesh.h"
-#include "engine/MeshHolder.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "presentation/LineMeshRenderer.h"
+#include "vantrel/engine/render/Mesh.h"
+#include "vantrel/engine/render/MeshHolder.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/presentation/LineMeshRenderer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "apps/sim/Launch.h"
 #include "apps/sim/Scenario.h"
-#include "engine/Runtime.h"
+#include "vantrel/engine/Runtime.h"
 
 namespace {
 

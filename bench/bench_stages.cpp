@@ -19,11 +19,11 @@
 
 #include "bench/support/Goals.h"
 #include "bench/support/SyncCounter.h"
-#include "engine/Injection.h"
-#include "engine/JsonRecord.h"
-#include "engine/Runtime.h"
-#include "engine/SettingsStore.h"
-#include "stages/StageService.h"
+#include "vantrel/engine/base/Injection.h"
+#include "vantrel/engine/storage/JsonRecord.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/stages/StageService.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 
 #include "bench/support/Goals.h"
 #include "bench/support/SyncCounter.h"
-#include "engine/JsonRecord.h"
-#include "engine/SettingsStore.h"
+#include "vantrel/engine/storage/JsonRecord.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ set_property(TARGET vantrel_kit PROPERTY EXPORT_NAME kit)
 # Declares target vantrel_<name> (Vantrel::<name>) with root-relative includes. It is
 # installed and exported, and joins Vantrel::kit, except:
 #  - libraries under testing/ (the desktop doubles) are neither installed nor in the kit;
-#  - a TOOL library (editing-time code) is installed but stays out of the kit.
+#  - a TOOL library (editing-time code) is neither: its program is installed, linked with it.
 function(vantrel_library name)
   cmake_parse_arguments(ARG "TOOL" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(vantrel_${name} STATIC ${ARG_SOURCES})
@@ -50,12 +50,10 @@ function(vantrel_library name)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(TARGET vantrel_${name} PROPERTY VANTREL_FOLDER "${folder}")
   set_property(GLOBAL APPEND PROPERTY VANTREL_KIT_TARGETS vantrel_${name})
-  if(NOT folder MATCHES "^testing(/|$)")
+  if(NOT folder MATCHES "^testing(/|$)" AND NOT ARG_TOOL)
     set_property(GLOBAL APPEND PROPERTY VANTREL_INSTALLED_TARGETS vantrel_${name})
-    if(NOT ARG_TOOL)
-      set_property(GLOBAL APPEND PROPERTY VANTREL_UMBRELLA_TARGETS vantrel_${name})
-      target_link_libraries(vantrel_kit INTERFACE vantrel_${name})
-    endif()
+    set_property(GLOBAL APPEND PROPERTY VANTREL_UMBRELLA_TARGETS vantrel_${name})
+    target_link_libraries(vantrel_kit INTERFACE vantrel_${name})
   endif()
 endfunction()
 
@@ -100,29 +98,15 @@ function(vantrel_install_kit)
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-  # Headers: each installed folder's tree once (a folder inside another installed folder,
-  # such as core/startup, comes with its parent).
-  set(folders "")
-  foreach(target IN LISTS targets)
-    get_target_property(folder ${target} VANTREL_FOLDER)
-    list(APPEND folders ${folder})
-  endforeach()
-  foreach(folder IN LISTS folders)
-    set(nested FALSE)
-    foreach(other IN LISTS folders)
-      string(FIND "${folder}" "${other}/" at)
-      if(at EQUAL 0)
-        set(nested TRUE)
-      endif()
-    endforeach()
-    if(NOT nested)
-      get_filename_component(parent "${folder}" DIRECTORY)
-      set(destination ${CMAKE_INSTALL_INCLUDEDIR})
-      if(parent)
-        string(APPEND destination /${parent})
-      endif()
-      install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} DESTINATION ${destination}
-        FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp" PATTERN "*.inl")
+  # Headers: the public ones under vantrel/, by their source paths. Platform plugins
+  # (android/, stub/) and internal/ folders are the kit's inside and stay out of the install;
+  # detail/ headers ship, because public templates expand them.
+  file(GLOB_RECURSE headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/vantrel/*.h)
+  foreach(header IN LISTS headers)
+    if(NOT header MATCHES "/(internal|android|stub)/")
+      get_filename_component(destination "${header}" DIRECTORY)
+      install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${destination})
     endif()
   endforeach()
 

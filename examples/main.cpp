@@ -9,16 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdManager.h"
-#include "core/BannerAdPosition.h"
-#include "core/category/AdCategory.h"
-#include "core/startup/KitStartup.h"
-#include "engine/DataAssets.h"
-#include "engine/Injection.h"
-#include "engine/Runtime.h"
-#include "stages/StageInfoRepository.h"
-#include "stages/StageProgressInfoRepository.h"
-#include "stages/StageService.h"
+#include "vantrel/ads/AdManager.h"
+#include "vantrel/core/BannerAdPosition.h"
+#include "vantrel/core/category/AdCategory.h"
+#include "vantrel/core/startup/KitStartup.h"
+#include "vantrel/engine/storage/DataAssets.h"
+#include "vantrel/engine/base/Injection.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/stages/StageInfoRepository.h"
+#include "vantrel/stages/StageProgressInfoRepository.h"
+#include "vantrel/stages/StageService.h"
 
 namespace {
 

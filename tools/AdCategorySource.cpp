@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "core/AdCategoryText.h"
+#include "vantrel/core/AdCategoryText.h"
 
 namespace Vantrel {
 namespace {

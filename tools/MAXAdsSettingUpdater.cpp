@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/AppConfig.h"
+#include "vantrel/core/AppConfig.h"
 #include "tools/AdCategorySource.h"
 
 namespace Vantrel {

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/EngineLog.h"
-#include "engine/Runtime.h"
+#include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/engine/Runtime.h"
 #include "tools/MAXAdsSettingUpdater.h"
 
 namespace {

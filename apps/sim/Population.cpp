@@ -17,7 +17,7 @@
 
 #include "apps/sim/Invariants.h"
 #include "apps/sim/Launch.h"
-#include "core/AppConfig.h"
+#include "vantrel/core/AppConfig.h"
 
 namespace Vantrel::Sim {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonRecord.h"
+#include "vantrel/engine/storage/JsonRecord.h"
 
 namespace Vantrel::Sim {
 

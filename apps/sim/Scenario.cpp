@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/AppConfig.h"
+#include "vantrel/core/AppConfig.h"
 
 namespace Vantrel::Sim {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AdType.h"
-#include "engine/JsonRecord.h"
+#include "vantrel/core/AdType.h"
+#include "vantrel/engine/storage/JsonRecord.h"
 
 namespace Vantrel::Sim {
 

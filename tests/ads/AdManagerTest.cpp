@@ -2,7 +2,7 @@
 // sets, the interstitial interval, the music around full-screen ads and the analytics
 // handlers.
 
-#include "ads/AdManager.h"
+#include "vantrel/ads/AdManager.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioManager.h"
-#include "core/ManagersBehaviour.h"
-#include "engine/AudioSource.h"
-#include "engine/SceneObject.h"
+#include "vantrel/audio/AudioManager.h"
+#include "vantrel/core/ManagersBehaviour.h"
+#include "vantrel/engine/audio/AudioSource.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/ads/AnalyticsProbe.h"
 #include "tests/ads/ConsentControl.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdManager.h"
-#include "ads/android/MAXAdsInitializer.h"
-#include "audio/AudioManager.h"
-#include "engine/AudioSource.h"
-#include "engine/SceneObject.h"
+#include "vantrel/ads/AdManager.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
+#include "vantrel/audio/AudioManager.h"
+#include "vantrel/engine/audio/AudioSource.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/ads/AnalyticsProbe.h"
 #include "tests/ads/ConsentControl.h"

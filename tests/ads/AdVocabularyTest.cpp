@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdListener.h"
-#include "ads/VideoAdListener.h"
-#include "core/category/AdCategory.h"
+#include "vantrel/ads/AdListener.h"
+#include "vantrel/ads/VideoAdListener.h"
+#include "vantrel/core/category/AdCategory.h"
 
 namespace Vantrel {
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/AppConfig.h"
-#include "core/category/AdCategory.h"
+#include "vantrel/core/AppConfig.h"
+#include "vantrel/core/category/AdCategory.h"
 #include "tests/ads/AppConfigFile.h"
 
 namespace Vantrel::Testing {

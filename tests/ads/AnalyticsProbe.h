@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "analytics/AnalyticsManager.h"
-#include "analytics/AnalyticsModule.h"
+#include "vantrel/analytics/AnalyticsManager.h"
+#include "vantrel/analytics/AnalyticsModule.h"
 
 namespace Vantrel::Testing {
 

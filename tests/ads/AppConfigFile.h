@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/AppConfig.h"
-#include "engine/DataAssets.h"
-#include "engine/JsonRecord.h"
-#include "engine/Runtime.h"
+#include "vantrel/core/AppConfig.h"
+#include "vantrel/engine/storage/DataAssets.h"
+#include "vantrel/engine/storage/JsonRecord.h"
+#include "vantrel/engine/Runtime.h"
 
 namespace Vantrel::Testing {
 

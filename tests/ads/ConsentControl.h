@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/PrivacySettingConfig.h"
-#include "privacy/GDPRConsentManager.h"
-#include "privacy/GDPRConsentModule.h"
-#include "privacy/GDPRConsentModuleRegistry.h"
+#include "vantrel/core/PrivacySettingConfig.h"
+#include "vantrel/privacy/GDPRConsentManager.h"
+#include "vantrel/privacy/GDPRConsentModule.h"
+#include "vantrel/privacy/GDPRConsentModuleRegistry.h"
 
 namespace Vantrel::Testing {
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "ads/android/MAXAdsModuleBehaviour.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
 #include "testing/alloc/AllocationCounter.h"
 #include "tests/common/RuntimeFixture.h"
 

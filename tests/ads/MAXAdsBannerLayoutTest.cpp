@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ads/MAXAdsBannerLayout.h"
+#include "vantrel/ads/MAXAdsBannerLayout.h"
 
 namespace Vantrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "ads/android/MAXAdsInitializer.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "ads/android/MAXAdsModuleBehaviour.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
 #include "tests/ads/SdkThread.h"
 #include "tests/ads/TestInitializerPlugin.h"
 #include "tests/common/RuntimeFixture.h"

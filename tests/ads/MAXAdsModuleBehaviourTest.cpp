@@ -1,4 +1,4 @@
-#include "ads/android/MAXAdsModuleBehaviour.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "tests/ads/SdkThread.h"
 #include "tests/common/RuntimeFixture.h"
 

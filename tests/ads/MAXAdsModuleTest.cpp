@@ -1,4 +1,4 @@
-#include "ads/MAXAdsModule.h"
+#include "vantrel/ads/MAXAdsModule.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/android/MAXAdsInitializer.h"
-#include "core/ManagerModuleCache.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
+#include "vantrel/core/ManagerModuleCache.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/ads/TestInitializerPlugin.h"
 #include "tests/ads/ThreadedTestPlugin.h"

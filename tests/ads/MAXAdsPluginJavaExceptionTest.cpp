@@ -11,11 +11,11 @@
 #include <ostream>
 #include <string>
 
-#include "ads/MAXAdsAdUnits.h"
-#include "ads/MAXAdsPlugin_Android.h"
-#include "ads/android/MAXAdsInitializerPlugin_Android.h"
-#include "ads/android/MAXAdsModuleBehaviour.h"
-#include "testing/android/SimulatedAppLovin.h"
+#include "vantrel/ads/MAXAdsAdUnits.h"
+#include "vantrel/ads/android/MAXAdsPlugin_Android.h"
+#include "vantrel/mediation/android/MAXAdsInitializerPlugin_Android.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
+#include "testing/simulated_device/SimulatedAppLovin.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/java/JavaFaultTable.h"
 #include "tests/java/JvmFixture.h"

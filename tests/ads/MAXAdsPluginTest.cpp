@@ -1,4 +1,4 @@
-#include "ads/MAXAdsPlugin.h"
+#include "vantrel/ads/MAXAdsPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdMobUnitIdConverter.h"
-#include "ads/DummyAdModule.h"
-#include "ads/MAXAdsPlugin_Stub.h"
+#include "vantrel/ads/AdMobUnitIdConverter.h"
+#include "vantrel/ads/DummyAdModule.h"
+#include "vantrel/ads/stub/MAXAdsPlugin_Stub.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/common/RuntimeFixture.h"
 

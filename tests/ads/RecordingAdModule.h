@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdModule.h"
+#include "vantrel/ads/AdModule.h"
 
 namespace Vantrel::Testing {
 

@@ -1,4 +1,4 @@
-#include "ads/android/ShortHoldMutex.h"
+#include "vantrel/mediation/detail/ShortHoldMutex.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "ads/android/MAXAdsInitializerPlugin.h"
+#include "vantrel/mediation/MAXAdsInitializerPlugin.h"
 #include "tests/ads/SdkThread.h"
 
 namespace Vantrel::Testing {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/MAXAdsModule.h"
-#include "ads/MAXAdsPlugin.h"
-#include "ads/android/MAXAdsModuleBehaviour.h"
-#include "engine/Runtime.h"
+#include "vantrel/ads/MAXAdsModule.h"
+#include "vantrel/ads/MAXAdsPlugin.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
+#include "vantrel/engine/Runtime.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/ads/SdkThread.h"
 

@@ -1,4 +1,4 @@
-#include "analytics/AnalyticsManager.h"
+#include "vantrel/analytics/AnalyticsManager.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "analytics/AnalyticsParameter.h"
-#include "analytics/FirebaseAnalyticsModule.h"
-#include "engine/SettingsStore.h"
+#include "vantrel/analytics/AnalyticsParameter.h"
+#include "vantrel/analytics/FirebaseAnalyticsModule.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 #include "tests/analytics/RecordingAnalyticsModule.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/privacy/ConsentScript.h"

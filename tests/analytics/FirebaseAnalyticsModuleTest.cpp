@@ -1,4 +1,4 @@
-#include "analytics/FirebaseAnalyticsModule.h"
+#include "vantrel/analytics/FirebaseAnalyticsModule.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Firebase.h"
-#include "analytics/FirebaseAnalyticsPlugin_Stub.h"
+#include "vantrel/analytics/Firebase.h"
+#include "vantrel/analytics/stub/FirebaseAnalyticsPlugin_Stub.h"
 
 namespace Vantrel {
 namespace {

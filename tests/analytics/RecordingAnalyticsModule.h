@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analytics/AnalyticsModule.h"
-#include "analytics/FirebaseAnalyticsModule.h"
+#include "vantrel/analytics/AnalyticsModule.h"
+#include "vantrel/analytics/FirebaseAnalyticsModule.h"
 
 namespace Vantrel::Testing {
 

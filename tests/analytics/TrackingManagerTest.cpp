@@ -1,4 +1,4 @@
-#include "analytics/TrackingManager.h"
+#include "vantrel/analytics/TrackingManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "analytics/AnalyticsManager.h"
-#include "analytics/DummyTrackingModule.h"
-#include "engine/SettingsStore.h"
+#include "vantrel/analytics/AnalyticsManager.h"
+#include "vantrel/analytics/DummyTrackingModule.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 #include "tests/analytics/RecordingAnalyticsModule.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/privacy/ConsentScript.h"

@@ -1,6 +1,6 @@
 // The audio manager on the virtual clock: channels, tracks, effects and the three fades.
 
-#include "audio/AudioManager.h"
+#include "vantrel/audio/AudioManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioConfig.h"
-#include "core/ManagersBehaviour.h"
-#include "engine/AudioListener.h"
-#include "engine/AudioMixer.h"
-#include "engine/AudioOutput.h"
-#include "engine/AudioSource.h"
-#include "engine/SceneObject.h"
+#include "vantrel/core/AudioConfig.h"
+#include "vantrel/core/ManagersBehaviour.h"
+#include "vantrel/engine/audio/AudioListener.h"
+#include "vantrel/engine/audio/AudioMixer.h"
+#include "vantrel/engine/audio/AudioOutput.h"
+#include "vantrel/engine/audio/AudioSource.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

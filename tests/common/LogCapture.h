@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineLog.h"
+#include "vantrel/engine/base/EngineLog.h"
 
 namespace Vantrel::Testing {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/Runtime.h"
+#include "vantrel/engine/Runtime.h"
 #include "tests/common/LogCapture.h"
 #include "tests/common/TempDir.h"
 

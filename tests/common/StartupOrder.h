@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/startup/KitStartup.h"
+#include "vantrel/core/startup/KitStartup.h"
 
 namespace Vantrel::Testing {
 

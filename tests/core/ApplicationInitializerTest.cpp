@@ -1,8 +1,8 @@
-#include "core/startup/ApplicationInitializer.h"
+#include "vantrel/core/startup/ApplicationInitializer.h"
 
 #include <gtest/gtest.h>
 
-#include "core/startup/KitStartup.h"
+#include "vantrel/core/startup/KitStartup.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

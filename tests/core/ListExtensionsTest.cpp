@@ -1,11 +1,11 @@
-#include "core/ListExtensions.h"
+#include "vantrel/core/ListExtensions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/Random.h"
+#include "vantrel/engine/base/Random.h"
 
 namespace Vantrel {
 namespace {

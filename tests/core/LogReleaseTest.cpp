@@ -1,7 +1,7 @@
 // Compiled as a shipping build: every log call vanishes with its arguments.
 #include <gtest/gtest.h>
 
-#include "core/Log.h"
+#include "vantrel/core/Log.h"
 #include "tests/common/LogCapture.h"
 
 #ifdef VANTREL_DEVELOPMENT_BUILD

@@ -1,5 +1,5 @@
 // Compiled as a development build: the log calls are present.
-#include "core/Log.h"
+#include "vantrel/core/Log.h"
 
 #include <gtest/gtest.h>
 

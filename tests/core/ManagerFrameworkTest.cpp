@@ -1,11 +1,11 @@
-#include "core/ManagerBase.h"
+#include "vantrel/core/ManagerBase.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/GDPRPrivacyModule.h"
+#include "vantrel/core/GDPRPrivacyModule.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

@@ -1,4 +1,4 @@
-#include "core/ManagersBehaviour.h"
+#include "vantrel/core/ManagersBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

@@ -1,4 +1,4 @@
-#include "device/Decimal.h"
+#include "vantrel/device/Decimal.h"
 
 #include <gtest/gtest.h>
 

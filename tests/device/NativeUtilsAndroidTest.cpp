@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "device/NativeUtils.h"
-#include "device/NativeUtilsPlugin_Android.h"
-#include "device/NativeUtilsPlugin_Stub.h"
-#include "engine/java/Java.h"
+#include "vantrel/device/NativeUtils.h"
+#include "vantrel/device/android/NativeUtilsPlugin_Android.h"
+#include "vantrel/device/stub/NativeUtilsPlugin_Stub.h"
+#include "vantrel/engine/java/Java.h"
 #include "tests/java/JvmFixture.h"
 
 namespace Vantrel {

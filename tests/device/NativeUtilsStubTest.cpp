@@ -1,6 +1,6 @@
 // NativeUtils without a Java bridge: answers from the engine runtime.
 
-#include "device/NativeUtils.h"
+#include "vantrel/device/NativeUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "device/NativeUtilsPlugin_Stub.h"
-#include "engine/Screen.h"
+#include "vantrel/device/stub/NativeUtilsPlugin_Stub.h"
+#include "vantrel/engine/render/Screen.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

@@ -1,6 +1,6 @@
 // The engine's platform information and address opening, which the native utilities use.
 
-#include "engine/Platform.h"
+#include "vantrel/engine/base/Platform.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/DesktopAddressOpener.h"
+#include "vantrel/engine/base/DesktopAddressOpener.h"
 #include "tests/common/LogCapture.h"
 #include "tests/common/TempDir.h"
 

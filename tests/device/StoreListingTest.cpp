@@ -1,4 +1,4 @@
-#include "device/StoreListing.h"
+#include "vantrel/device/StoreListing.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioListener.h"
-#include "engine/AudioMixer.h"
-#include "engine/AudioOutput.h"
-#include "engine/AudioSource.h"
-#include "engine/SceneObject.h"
+#include "vantrel/engine/audio/AudioClip.h"
+#include "vantrel/engine/audio/AudioListener.h"
+#include "vantrel/engine/audio/AudioMixer.h"
+#include "vantrel/engine/audio/AudioOutput.h"
+#include "vantrel/engine/audio/AudioSource.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel::Engine {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/Camera.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
+#include "vantrel/engine/render/Camera.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/engine/render/Screen.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel::Engine {

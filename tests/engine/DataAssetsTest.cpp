@@ -1,11 +1,11 @@
-#include "engine/DataAssets.h"
+#include "vantrel/engine/storage/DataAssets.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "engine/Runtime.h"
+#include "vantrel/engine/Runtime.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/common/TempDir.h"
 

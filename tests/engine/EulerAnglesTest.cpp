@@ -3,8 +3,8 @@
 #include <cmath>
 #include <tuple>
 
-#include "engine/EulerAngles.h"
-#include "engine/SceneObject.h"
+#include "vantrel/engine/scene/EulerAngles.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel::Engine {

@@ -1,4 +1,4 @@
-#include "engine/Event.h"
+#include "vantrel/engine/base/Event.h"
 
 #include <gtest/gtest.h>
 

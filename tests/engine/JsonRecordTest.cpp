@@ -1,4 +1,4 @@
-#include "engine/JsonRecord.h"
+#include "vantrel/engine/storage/JsonRecord.h"
 
 #include <gtest/gtest.h>
 

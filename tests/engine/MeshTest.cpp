@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Mesh.h"
+#include "vantrel/engine/render/Mesh.h"
 
 namespace Vantrel::Engine {
 namespace {

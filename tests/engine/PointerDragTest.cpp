@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Layers.h"
-#include "engine/PointerDragReceiver.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/engine/scene/BoxCollider.h"
+#include "vantrel/engine/render/Camera.h"
+#include "vantrel/engine/input/Input.h"
+#include "vantrel/engine/render/Layers.h"
+#include "vantrel/engine/input/PointerDragReceiver.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/engine/render/Screen.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel::Engine {

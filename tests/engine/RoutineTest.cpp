@@ -1,12 +1,12 @@
-#include "engine/Routine.h"
+#include "vantrel/engine/Routine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/engine/scene/SceneObject.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel::Engine {

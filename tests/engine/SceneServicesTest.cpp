@@ -5,11 +5,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/BoxCollider.h"
-#include "engine/Layers.h"
-#include "engine/LayoutRect.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
+#include "vantrel/engine/scene/BoxCollider.h"
+#include "vantrel/engine/render/Layers.h"
+#include "vantrel/engine/render/LayoutRect.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/engine/render/Screen.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel::Engine {

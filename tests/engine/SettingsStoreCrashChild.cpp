@@ -9,8 +9,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/EngineLog.h"
-#include "engine/SettingsStore.h"
+#include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 #include "tests/engine/SettingsStoreCrashWorkload.h"
 
 int main(int argc, char** argv) {

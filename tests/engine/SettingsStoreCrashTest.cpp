@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/SettingsStore.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 #include "tests/common/LogCapture.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/SettingsStoreCrashWorkload.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/SettingsStore.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 #include "tests/common/LogCapture.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/FaultyVfs.h"

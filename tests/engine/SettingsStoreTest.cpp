@@ -1,4 +1,4 @@
-#include "engine/SettingsStore.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "vantrel/engine/Runtime.h"
 #include "tests/common/LogCapture.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/common/TempDir.h"

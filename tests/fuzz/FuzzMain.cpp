@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "engine/EngineLog.h"
+#include "vantrel/engine/base/EngineLog.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/EngineLog.h"
+#include "vantrel/engine/base/EngineLog.h"
 #include "tests/common/TempDir.h"
 #include "tests/fuzz/AdCategoryOutput.h"
 #include "tests/fuzz/FuzzTargets.h"

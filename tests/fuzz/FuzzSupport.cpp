@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/Runtime.h"
+#include "vantrel/engine/Runtime.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace Vantrel::Fuzz {

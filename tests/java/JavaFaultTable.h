@@ -14,8 +14,8 @@
 #include <map>
 #include <string>
 
-#include "engine/java/Java.h"
-#include "testing/android/SimulatedDevice.h"
+#include "vantrel/engine/java/Java.h"
+#include "testing/simulated_device/SimulatedDevice.h"
 #include "tests/common/LogCapture.h"
 
 namespace Vantrel::Testing {

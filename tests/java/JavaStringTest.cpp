@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/java/JavaString.h"
+#include "vantrel/engine/java/internal/JavaString.h"
 
 namespace Vantrel::Engine::Java {
 namespace {

@@ -12,7 +12,7 @@
 //   - It is a RuntimeFixture too: Rt(), Tick() and `log` work as usual.
 //
 // Use it from a test folder's CMakeLists, inside if(VANTREL_WITH_JVM):
-//   vantrel_test(ads_android_tests SOURCES ... DEPS Vantrel::ads Vantrel::test_jvm LABELS jvm)
+//   vantrel_test(mediation_tests SOURCES ... DEPS Vantrel::ads Vantrel::test_jvm LABELS jvm)
 // and in the test:
 //   class MyTest : public Vantrel::Testing::JvmFixture {};
 //   TEST_F(MyTest, Shows) { ...; device.AwaitIdle(); EXPECT_EQ(device.JournalLines("show"), ...); }
@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/java/Java.h"
-#include "testing/android/SimulatedDevice.h"
+#include "vantrel/engine/java/Java.h"
+#include "testing/simulated_device/SimulatedDevice.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel::Testing {

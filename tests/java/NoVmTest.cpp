@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/java/Java.h"
+#include "vantrel/engine/java/Java.h"
 
 namespace Vantrel::Engine::Java {
 namespace {

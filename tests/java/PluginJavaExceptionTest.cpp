@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "analytics/AdjustPlugin_Android.h"
-#include "analytics/FirebaseAnalyticsPlugin_Android.h"
-#include "device/NativeUtilsPlugin_Android.h"
-#include "engine/java/Java.h"
+#include "vantrel/analytics/android/AdjustPlugin_Android.h"
+#include "vantrel/analytics/android/FirebaseAnalyticsPlugin_Android.h"
+#include "vantrel/device/android/NativeUtilsPlugin_Android.h"
+#include "vantrel/engine/java/Java.h"
 #include "tests/java/JavaFaultTable.h"
 #include "tests/java/JvmFixture.h"
 

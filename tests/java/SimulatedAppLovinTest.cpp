@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-#include "testing/android/SimulatedAppLovin.h"
+#include "testing/simulated_device/SimulatedAppLovin.h"
 #include "tests/java/BridgeFixture.h"
 
 namespace Vantrel::Testing {

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/EngineLog.h"
+#include "vantrel/engine/base/EngineLog.h"
 #include "tests/common/LogCapture.h"
 #include "tests/java/BridgeFixture.h"
 

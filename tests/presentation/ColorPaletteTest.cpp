@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Random.h"
-#include "presentation/ColorPalette.h"
-#include "presentation/TweenParam.h"
+#include "vantrel/engine/base/Random.h"
+#include "vantrel/presentation/ColorPalette.h"
+#include "vantrel/presentation/TweenParam.h"
 #include "tests/common/LogCapture.h"
 
 namespace Vantrel {

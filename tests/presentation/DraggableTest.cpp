@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
-#include "presentation/Draggable.h"
+#include "vantrel/engine/scene/BoxCollider.h"
+#include "vantrel/engine/render/Camera.h"
+#include "vantrel/engine/input/Input.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/engine/render/Screen.h"
+#include "vantrel/presentation/Draggable.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

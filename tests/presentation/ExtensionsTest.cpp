@@ -6,15 +6,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/LayoutRect.h"
-#include "engine/SceneObject.h"
-#include "engine/SpriteDrawer.h"
-#include "presentation/ComponentExtensions.h"
-#include "presentation/LayoutRectExtensions.h"
-#include "presentation/SceneObjectExtensions.h"
-#include "presentation/SpriteExtensions.h"
-#include "presentation/TransformExtensions.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/engine/render/LayoutRect.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/engine/render/SpriteDrawer.h"
+#include "vantrel/presentation/ComponentExtensions.h"
+#include "vantrel/presentation/LayoutRectExtensions.h"
+#include "vantrel/presentation/SceneObjectExtensions.h"
+#include "vantrel/presentation/SpriteExtensions.h"
+#include "vantrel/presentation/TransformExtensions.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

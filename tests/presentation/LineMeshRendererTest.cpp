@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Mesh.h"
-#include "engine/MeshDrawer.h"
-#include "engine/MeshHolder.h"
-#include "engine/SceneObject.h"
-#include "presentation/LineMeshRenderer.h"
+#include "vantrel/engine/render/Mesh.h"
+#include "vantrel/engine/render/MeshDrawer.h"
+#include "vantrel/engine/render/MeshHolder.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/presentation/LineMeshRenderer.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Layers.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
-#include "presentation/PerspectiveCameraFitter.h"
+#include "vantrel/engine/render/Camera.h"
+#include "vantrel/engine/render/Layers.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/engine/render/Screen.h"
+#include "vantrel/presentation/PerspectiveCameraFitter.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

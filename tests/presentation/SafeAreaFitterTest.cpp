@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/LayoutRect.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
-#include "presentation/SafeAreaFitter.h"
+#include "vantrel/engine/render/LayoutRect.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/engine/render/Screen.h"
+#include "vantrel/presentation/SafeAreaFitter.h"
 #include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {

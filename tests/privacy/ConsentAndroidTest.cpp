@@ -13,16 +13,16 @@
 #include <thread>
 #include <vector>
 
-#include "ads/android/MAXAdsInitializer.h"
-#include "ads/android/MAXAdsModuleBehaviour.h"
-#include "core/startup/KitStartup.h"
-#include "engine/SettingsStore.h"
-#include "engine/java/JavaObject.h"
-#include "engine/java/JavaVm.h"
-#include "privacy/GDPRConsentManager.h"
-#include "privacy/mediation/GDPRConsentMAXAdsModule.h"
-#include "privacy/mediation/GDPRConsentMAXAdsPlugin_Android.h"
-#include "testing/android/SimulatedAppLovin.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
+#include "vantrel/core/startup/KitStartup.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/engine/java/JavaObject.h"
+#include "vantrel/engine/java/JavaVm.h"
+#include "vantrel/privacy/GDPRConsentManager.h"
+#include "vantrel/privacy/mediation/GDPRConsentMAXAdsModule.h"
+#include "vantrel/privacy/mediation/android/GDPRConsentMAXAdsPlugin_Android.h"
+#include "testing/simulated_device/SimulatedAppLovin.h"
 #include "tests/java/JvmFixture.h"
 #include "tests/privacy/ConsentScript.h"
 

@@ -11,10 +11,10 @@
 #include <functional>
 #include <vector>
 
-#include "ads/android/MAXAdsModuleBehaviour.h"
-#include "privacy/mediation/GDPRConsentMAXAdsPlugin_Android.h"
-#include "remoteconfig/MAXRemoteConfigPlugin_Android.h"
-#include "testing/android/SimulatedAppLovin.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
+#include "vantrel/privacy/mediation/android/GDPRConsentMAXAdsPlugin_Android.h"
+#include "vantrel/remoteconfig/android/MAXRemoteConfigPlugin_Android.h"
+#include "testing/simulated_device/SimulatedAppLovin.h"
 #include "tests/java/JavaFaultTable.h"
 #include "tests/java/JvmFixture.h"
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "privacy/GDPRConsentManager.h"
-#include "privacy/GDPRConsentModule.h"
-#include "privacy/GDPRConsentModuleRegistry.h"
+#include "vantrel/privacy/GDPRConsentManager.h"
+#include "vantrel/privacy/GDPRConsentModule.h"
+#include "vantrel/privacy/GDPRConsentModuleRegistry.h"
 
 namespace Vantrel::Testing {
 

@@ -1,4 +1,4 @@
-#include "privacy/mediation/GDPRConsentMAXAdsModule.h"
+#include "vantrel/privacy/mediation/GDPRConsentMAXAdsModule.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "ads/android/MAXAdsInitializer.h"
-#include "core/startup/KitStartup.h"
-#include "engine/SettingsStore.h"
-#include "privacy/GDPRConsentManager.h"
-#include "privacy/GDPRConsentModuleRegistry.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
+#include "vantrel/core/startup/KitStartup.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/privacy/GDPRConsentManager.h"
+#include "vantrel/privacy/GDPRConsentModuleRegistry.h"
 #include "tests/ads/SdkThread.h"
 #include "tests/ads/TestInitializerPlugin.h"
 #include "tests/common/RuntimeFixture.h"

@@ -1,4 +1,4 @@
-#include "privacy/GDPRConsentManager.h"
+#include "vantrel/privacy/GDPRConsentManager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/SettingsStore.h"
-#include "privacy/GDPRConsentModuleRegistry.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/privacy/GDPRConsentModuleRegistry.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/privacy/ConsentScript.h"
 

@@ -1,4 +1,4 @@
-#include "remoteconfig/MAXRemoteConfig.h"
+#include "vantrel/remoteconfig/MAXRemoteConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "ads/android/MAXAdsInitializer.h"
-#include "engine/SettingsStore.h"
-#include "remoteconfig/MAXRemoteConfigPlugin_Stub.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/remoteconfig/stub/MAXRemoteConfigPlugin_Stub.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/engine/SqliteTestSupport.h"
 #include "tests/remoteconfig/ScriptedRemotePlugin.h"

@@ -1,4 +1,4 @@
-#include "remoteconfig/NumberText.h"
+#include "vantrel/remoteconfig/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/android/MAXAdsInitializer.h"
-#include "engine/SettingsStore.h"
-#include "engine/java/JavaObject.h"
-#include "remoteconfig/DeviceNumberFormat.h"
-#include "remoteconfig/MAXRemoteConfig.h"
-#include "testing/android/SimulatedAppLovin.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/engine/java/JavaObject.h"
+#include "vantrel/remoteconfig/DeviceNumberFormat.h"
+#include "vantrel/remoteconfig/MAXRemoteConfig.h"
+#include "testing/simulated_device/SimulatedAppLovin.h"
 #include "tests/java/JvmFixture.h"
 
 namespace Vantrel {

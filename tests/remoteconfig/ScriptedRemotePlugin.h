@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "remoteconfig/MAXRemoteConfigPlugin.h"
+#include "vantrel/remoteconfig/MAXRemoteConfigPlugin.h"
 
 namespace Vantrel::Testing {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "stages/IndexInfo.h"
-#include "stages/StageProgressInfo.h"
+#include "vantrel/stages/IndexInfo.h"
+#include "vantrel/stages/StageProgressInfo.h"
 #include "tests/stages/StageTestSupport.h"
 
 namespace Vantrel {

@@ -1,4 +1,4 @@
-#include "stages/PlayerPrefsSerializer.h"
+#include "vantrel/stages/PlayerPrefsSerializer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/SettingsStore.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/engine/SqliteTestSupport.h"
 

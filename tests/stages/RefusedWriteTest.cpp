@@ -9,8 +9,8 @@
 #include <new>
 #include <string>
 
-#include "engine/SettingsStore.h"
-#include "stages/StageProgressInfoRepository.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/stages/StageProgressInfoRepository.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/stages/StageTestSupport.h"
 

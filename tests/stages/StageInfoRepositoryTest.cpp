@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "stages/StageInfoRepository.h"
+#include "vantrel/stages/StageInfoRepository.h"
 #include "tests/stages/StageTestSupport.h"
 
 namespace Vantrel {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonRecord.h"
-#include "engine/SettingsStore.h"
-#include "stages/PlayerPrefsSerializer.h"
-#include "stages/StageProgressInfoRepository.h"
+#include "vantrel/engine/storage/JsonRecord.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/stages/PlayerPrefsSerializer.h"
+#include "vantrel/stages/StageProgressInfoRepository.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/stages/StageTestSupport.h"
 

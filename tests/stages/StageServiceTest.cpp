@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/DataAssets.h"
-#include "engine/Injection.h"
-#include "engine/SettingsStore.h"
-#include "stages/StageService.h"
+#include "vantrel/engine/storage/DataAssets.h"
+#include "vantrel/engine/base/Injection.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/stages/StageService.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/stages/StageTestSupport.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "stages/IndexInfo.h"
-#include "stages/StageInfo.h"
+#include "vantrel/stages/IndexInfo.h"
+#include "vantrel/stages/StageInfo.h"
 
 namespace Vantrel::Testing {
 

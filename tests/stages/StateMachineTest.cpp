@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "stages/FiniteStateMachine/StateMachine.h"
+#include "vantrel/stages/FiniteStateMachine/StateMachine.h"
 
 namespace Vantrel::FiniteStateMachine {
 namespace {

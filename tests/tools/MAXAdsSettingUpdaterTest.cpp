@@ -12,7 +12,7 @@
 
 #include <sys/wait.h>
 
-#include "core/AppConfig.h"
+#include "vantrel/core/AppConfig.h"
 #include "tests/ads/AppConfigFile.h"
 #include "tests/common/RuntimeFixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AdCategoryText.h"
+#include "vantrel/core/AdCategoryText.h"
 #include "tests/fuzz/AdCategoryOutput.h"
 #include "tests/fuzz/FuzzTargets.h"
 #include "tools/AdCategorySource.h"

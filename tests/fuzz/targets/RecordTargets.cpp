@@ -6,14 +6,14 @@
 #include <fstream>
 #include <string>
 
-#include "core/AppConfig.h"
-#include "core/AudioConfig.h"
-#include "engine/DataAssets.h"
-#include "engine/JsonRecord.h"
-#include "engine/Runtime.h"
-#include "presentation/ColorPalette.h"
-#include "presentation/TweenParam.h"
-#include "stages/StageInfoRepository.h"
+#include "vantrel/core/AppConfig.h"
+#include "vantrel/core/AudioConfig.h"
+#include "vantrel/engine/storage/DataAssets.h"
+#include "vantrel/engine/storage/JsonRecord.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/presentation/ColorPalette.h"
+#include "vantrel/presentation/TweenParam.h"
+#include "vantrel/stages/StageInfoRepository.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace Vantrel::Fuzz {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "remoteconfig/NumberText.h"
+#include "vantrel/remoteconfig/NumberText.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace Vantrel::Fuzz {

@@ -13,7 +13,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/SettingsStore.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace Vantrel::Fuzz {

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/JsonRecord.h"
-#include "engine/Runtime.h"
-#include "engine/SettingsStore.h"
-#include "stages/StageProgressInfoRepository.h"
+#include "vantrel/engine/storage/JsonRecord.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/stages/StageProgressInfoRepository.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace Vantrel::Fuzz {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/java/JavaString.h"
+#include "vantrel/engine/java/internal/JavaString.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace Vantrel::Fuzz {

@@ -1,9 +1,0 @@
-#include "ads/android/MAXAdsInitializerPlugin_Stub.h"
-
-namespace Vantrel {
-
-void MAXAdsInitializerPlugin_Stub::Initialize() {
-    OnInitialized(EEAStatus::None);
-}
-
-}  // namespace Vantrel

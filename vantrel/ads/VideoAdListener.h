@@ -1,0 +1,18 @@
+#pragma once
+// VideoAdListener: the rewarded-video listener; it adds the reward to AdListener's events.
+
+#include "vantrel/ads/AdListener.h"
+
+namespace Vantrel {
+
+class VideoAdListener : public AdListener {
+public:
+    VideoAdListener() = default;
+
+    // The user earned the reward of a rewarded video.
+    Engine::OwnedEvent<VideoAdListener, AdCategory> OnAdRewarded;
+
+    void InvokeAdRewarded(AdCategory category) const { OnAdRewarded.Invoke(category); }
+};
+
+}  // namespace Vantrel

@@ -1,0 +1,31 @@
+#pragma once
+// AdjustModule: the app's attribution back end over the Adjust SDK and the app's own
+// AdjustActivity bridge class: AdjustPlugin_Android when the runtime has a Java VM and an
+// activity, AdjustPlugin_Stub otherwise.
+
+#include <memory>
+
+#include "vantrel/analytics/AdjustPlugin.h"
+#include "vantrel/analytics/TrackingModule.h"
+
+namespace Vantrel {
+
+class AdjustModule final : public TrackingModule {
+public:
+    AdjustModule();
+    explicit AdjustModule(std::unique_ptr<AdjustPlugin> plugin);
+
+    void OnInitialize() override { plugin->OnInitialize(); }
+    void OnPause() override {}
+    void OnResume() override {}
+    void OnQuit() override {}
+    void SetPrivacyStatus(bool status) override { plugin->SetPrivacyStatus(status); }
+    void SetOnConversion(ConversionHandler onConversion) override;
+
+    AdjustPlugin& Plugin() const { return *plugin; }
+
+private:
+    std::unique_ptr<AdjustPlugin> plugin;
+};
+
+}  // namespace Vantrel

@@ -1,0 +1,20 @@
+#pragma once
+// AdjustConfig: the attribution service's settings per platform.
+
+#include "vantrel/core/AdjustConfigPlatform.h"
+#include "vantrel/engine/storage/JsonRecord.h"
+
+namespace Vantrel {
+
+struct AdjustConfig {
+    AdjustConfigPlatform IOS;
+    AdjustConfigPlatform Android;
+
+    // The section of the running platform: this app runs on Android.
+    const AdjustConfigPlatform& Current() const { return Android; }
+    AdjustConfigPlatform& Current() { return Android; }
+
+    VANTREL_RECORD(AdjustConfig, IOS, Android);
+};
+
+}  // namespace Vantrel

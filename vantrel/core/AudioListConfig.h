@@ -1,0 +1,17 @@
+#pragma once
+// AudioListConfig: a list of audio clips, each a file path relative to the asset root.
+
+#include <string>
+#include <vector>
+
+#include "vantrel/engine/storage/JsonRecord.h"
+
+namespace Vantrel {
+
+struct AudioListConfig {
+    std::vector<std::string> AudioList;
+
+    VANTREL_RECORD(AudioListConfig, AudioList);
+};
+
+}  // namespace Vantrel

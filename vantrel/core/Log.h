@@ -1,0 +1,88 @@
+#pragma once
+// The kit's development log. Call it through the macros:
+//
+//     VANTREL_LOG_DEBUG("stage {0} cleared in {1} s", index, seconds);
+//
+// In a build without VANTREL_DEVELOPMENT_BUILD each call vanishes, arguments included
+// (they are not evaluated). Messages use composite formatting: "{0}", "{1}", … stand for
+// the arguments' text, a doubled brace for a literal one. Debug and Error write a message
+// without arguments unchanged; Warn always formats, so its braces are always format syntax.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "vantrel/core/TextForm.h"
+#include "vantrel/engine/base/EngineLog.h"
+
+namespace Vantrel {
+
+// One argument of a log message: its text, and its value when it is a number, for the
+// numeric format strings ("{0:D2}", "{0:F3}", "{0:X}", …).
+struct LogArgument {
+    std::string text;
+    std::variant<std::monostate, std::int64_t, std::uint64_t, double> number;
+    int bits = 64;  // the width of an integer, for the hexadecimal form of a negative one
+
+    template <class T>
+    static LogArgument Of(const T& value) {
+        LogArgument argument{TextForm(value), {}, 64};
+        if constexpr (std::is_enum_v<T>) {
+            argument.number = static_cast<std::int64_t>(value);
+            argument.bits = static_cast<int>(sizeof(T) * 8);
+        } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                             !std::is_same_v<T, char>) {
+            if constexpr (std::is_signed_v<T>) {
+                argument.number = static_cast<std::int64_t>(value);
+            } else {
+                argument.number = static_cast<std::uint64_t>(value);
+            }
+            argument.bits = static_cast<int>(sizeof(T) * 8);
+        } else if constexpr (std::is_floating_point_v<T>) {
+            argument.number = static_cast<double>(value);
+        }
+        return argument;
+    }
+};
+
+class Log {
+public:
+    template <class... Args>
+    static void Debug(std::string_view message, const Args&... args) {
+        write(Engine::LogLevel::Info, message, sizeof...(Args) > 0, {LogArgument::Of(args)...});
+    }
+    template <class... Args>
+    static void Warn(std::string_view message, const Args&... args) {
+        write(Engine::LogLevel::Warning, message, true, {LogArgument::Of(args)...});
+    }
+    template <class... Args>
+    static void Error(std::string_view message, const Args&... args) {
+        write(Engine::LogLevel::Error, message, sizeof...(Args) > 0, {LogArgument::Of(args)...});
+    }
+
+    // Composite formatting of message against args: "{index[,alignment][:format]}", a doubled
+    // brace for a literal one. Alignment pads with spaces (to the left when positive, to the
+    // right when negative). Numbers take the standard format strings D, X, F, N, E, P and G
+    // with an optional precision; other values ignore the format string. A malformed format
+    // writes the message as it stands, followed by the reason, rather than failing the caller.
+    static std::string Format(std::string_view message, const std::vector<LogArgument>& args);
+
+private:
+    static void write(Engine::LogLevel level, std::string_view message, bool format,
+                      const std::vector<LogArgument>& args);
+};
+
+}  // namespace Vantrel
+
+#if defined(VANTREL_DEVELOPMENT_BUILD)
+#define VANTREL_LOG_DEBUG(...) ::Vantrel::Log::Debug(__VA_ARGS__)
+#define VANTREL_LOG_WARN(...) ::Vantrel::Log::Warn(__VA_ARGS__)
+#define VANTREL_LOG_ERROR(...) ::Vantrel::Log::Error(__VA_ARGS__)
+#else
+#define VANTREL_LOG_DEBUG(...) ((void)0)
+#define VANTREL_LOG_WARN(...) ((void)0)
+#define VANTREL_LOG_ERROR(...) ((void)0)
+#endif

@@ -1,0 +1,27 @@
+#pragma once
+// IAPMetadata: a product's information from the store, filled by a purchase module and read
+// by the analytics modules for purchase events. A new one has no texts, type Consumable and
+// price 0.
+
+#include <string>
+
+#include "vantrel/device/Decimal.h"
+#include "vantrel/device/IAPProductType.h"
+
+namespace Vantrel {
+
+struct IAPMetadata {
+    std::string ProductId;
+    IAPProductType ProductType = IAPProductType::Consumable;
+    // The price in the store's currency, exactly.
+    Decimal LocalizedPrice;
+    // The price as the store formats it ("€1,99").
+    std::string LocalizedPriceString;
+    std::string LocalizedTitle;
+    std::string LocalizedDescription;
+    std::string CurrencyCode;
+
+    friend bool operator==(const IAPMetadata&, const IAPMetadata&) = default;
+};
+
+}  // namespace Vantrel

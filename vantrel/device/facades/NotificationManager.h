@@ -1,0 +1,23 @@
+#pragma once
+// NotificationManager: the notification facade. Its module starts only once the consent
+// decision is known, and then hears the decision.
+
+#include "vantrel/core/ManagerBase.h"
+#include "vantrel/device/facades/NotificationModule.h"
+
+namespace Vantrel {
+
+class NotificationManager final
+    : public ModuleManagerBase<NotificationManager, NotificationModule> {
+public:
+protected:
+    // Waits for the consent decision; then the base initialisation and the decision.
+    void init() override;
+
+private:
+    // Made only by the base's Initialize, so that every instance is initialised.
+    friend class ManagerBase<NotificationManager>;
+    NotificationManager() = default;
+};
+
+}  // namespace Vantrel

@@ -1,0 +1,210 @@
+#pragma once
+// Runtime: the game runtime of one process. Created once on the main thread with its
+// services, it runs the start-up hooks, then one frame per Tick: clocks, Start and Update of
+// behaviours, due routines, end-of-frame destruction. Pause, Resume and Quit deliver the
+// application lifecycle to every Behaviour.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vantrel/engine/scene/Object.h"
+#include "vantrel/engine/base/Platform.h"
+#include "vantrel/engine/Routine.h"
+
+namespace Vantrel::Engine {
+
+class AudioMixer;
+class Behaviour;
+class Component;
+class DataAssets;
+class Input;
+class Layers;
+class Object;
+class SceneObject;
+class Screen;
+class SettingsStore;
+
+struct StartupHook {
+    std::string name;
+    std::function<void()> run;
+};
+
+// The usual start of a virtual UTC clock (tests, the session simulator):
+// 2026-01-01T00:00:00Z in 100-ns ticks since 0001-01-01.
+inline constexpr std::int64_t kVirtualUtcStartTicks = 639028224000000000LL;
+
+struct RuntimeOptions {
+    // Where the app keeps its files (the settings store among them).
+    std::filesystem::path dataDirectory;
+    // Where the data assets live.
+    std::filesystem::path assetRoot;
+    // Run once, in this order, before the first scene.
+    std::vector<StartupHook> startupHooks;
+    // When set, the UTC clock starts at these ticks and advances with the runtime's real
+    // time (a virtual clock); otherwise it is the system clock.
+    std::optional<std::int64_t> virtualUtcStartTicks;
+    // The app's cache folder, version, package identifier, language and address opener.
+    PlatformOptions platform;
+};
+
+// Application-wide settings that start-up code writes.
+struct ApplicationSettings {
+    int vSyncCount = 1;
+    int targetFrameRate = -1;  // -1: the platform's default
+    bool multiTouchEnabled = true;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The live runtime, or nullptr; Require throws std::logic_error when there is none.
+    static Runtime* Current();
+    static Runtime& Require();
+
+    const RuntimeOptions& Options() const { return options; }
+    // A number no other runtime of this process has had (1 for the first). Process-wide state
+    // that mirrors one runtime's services (its settings store) tells launches apart by it.
+    std::uint64_t Id() const { return id; }
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
+
+    // Runs the start-up hooks (once; the first Tick calls it if the host did not). A hook
+    // that throws goes to the engine log and the next hook still runs.
+    void Start();
+    bool Started() const { return started; }
+
+    // One frame, realDeltaSeconds of real time after the previous one.
+    void Tick(double realDeltaSeconds);
+
+    void Pause();
+    void Resume();
+    void Quit();
+    bool HasQuit() const { return quit; }
+
+    // Destroys every scene object that is not marked to survive scene loads.
+    void LoadScene();
+
+    // Clocks.
+    double GameTime() const { return gameTime; }
+    double RealTime() const { return realTime; }
+    double DeltaTime() const { return deltaTime; }
+    double UnscaledDeltaTime() const { return unscaledDeltaTime; }
+    double TimeScale() const { return timeScale; }
+    void SetTimeScale(double scale);
+    std::uint64_t FrameCount() const { return frameCount; }
+    // UTC now, in 100-ns ticks since 0001-01-01.
+    std::int64_t UtcNowTicks() const;
+
+    ApplicationSettings& Application() { return application; }
+
+    // The software mixer that plays the audio sources, made on first use; each Tick
+    // advances it by the frame's real time before the frame's scripts run.
+    AudioMixer& Audio();
+
+    // Scene queries (the first live object with that name, or nullptr).
+    SceneObject* Find(const std::string& name) const;
+    std::vector<SceneObject*> FindAll(const std::string& name) const;
+    std::size_t SceneObjectCount() const;
+    // The live scene objects, in creation order.
+    std::vector<SceneObject*> SceneObjects() const;
+
+    // The display, the pointer and the layer names of this runtime: the host (or a test)
+    // sets the screen and the pointer, scenes name their layers.
+    Screen& GetScreen() const { return *screen; }
+    Input& GetInput() const { return *input; }
+    Layers& GetLayers() const { return *layers; }
+    // What the platform says about the app, and the opener of web addresses.
+    Platform& GetPlatform() const { return *platform; }
+
+    // Run at Quit, after every Behaviour has heard OnApplicationQuit: engine services that
+    // must flush (the settings store) hang here.
+    using QuitListener = std::function<void()>;
+    void AddQuitListener(QuitListener listener);
+
+    // The app's settings store, <dataDirectory>/settings.sqlite, opened on first use (from any
+    // thread; std::logic_error when the runtime has no data directory). Quit saves it, after
+    // the quit listeners; a runtime destroyed without Quit drops what was not saved.
+    SettingsStore& Store();
+    // The data assets under assetRoot.
+    DataAssets& Assets();
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    friend class RoutineHandle;
+    friend void Destroy(SceneObject&);
+    friend void Destroy(SceneObject&, double);
+    friend void Destroy(Component&);
+    friend void DestroyImmediate(SceneObject&);
+    friend void DestroyImmediate(Component&);
+
+    SceneObject& createSceneObject(std::string name);
+    void registerBehaviour(Behaviour& behaviour);
+    void unregisterBehaviour(Behaviour& behaviour);
+    void destroySceneObjectNow(SceneObject& object);
+    void releaseSceneObject(SceneObject& object);
+    void scheduleDestroy(SceneObject* object, Component* component);
+    void scheduleDestroyAfter(SceneObject& object, double delaySeconds);
+    void scheduleTimedDestroyDue();
+    void destroyDue();
+    void bury(std::shared_ptr<Object> object);
+
+    RoutineHandle startRoutine(Behaviour& owner, Routine routine);
+    void resumeRoutine(RoutineState& state);
+    static void stopRoutine(RoutineState& state);
+    void stopRoutinesOf(const Behaviour& owner);
+    void runRoutines();
+    bool routineDue(const RoutineState& state) const;
+
+    template <class F>
+    void forEachBehaviour(F&& call);
+
+    RuntimeOptions options;
+    std::uint64_t id;
+    std::thread::id mainThread;
+    bool started = false;
+    bool quit = false;
+
+    double gameTime = 0, realTime = 0, deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+    std::uint64_t frameCount = 0;
+    ApplicationSettings application;
+    std::unique_ptr<AudioMixer> audio;  // before the scene: it outlives every source
+
+    std::vector<std::shared_ptr<SceneObject>> objects;
+    std::vector<Behaviour*> behaviours;  // creation order; nullptr entries are compacted
+    bool behavioursDirty = false;
+    int iterating = 0;
+    struct PendingDestroy {
+        SceneObject* object;
+        Component* component;
+    };
+    std::vector<PendingDestroy> pendingDestroy;
+    std::vector<std::shared_ptr<Object>> graveyard;  // destroyed, freed at the end of the frame
+    std::vector<std::shared_ptr<RoutineState>> routines;
+    std::vector<QuitListener> quitListeners;
+
+    std::mutex servicesMutex;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<DataAssets> assets;
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<Layers> layers;
+    std::unique_ptr<Platform> platform;
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double dueGameTime;
+    };
+    std::vector<TimedDestroy> timedDestroy;
+};
+
+}  // namespace Vantrel::Engine

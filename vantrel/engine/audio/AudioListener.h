@@ -1,0 +1,16 @@
+#pragma once
+// AudioListener: the component that hears the app's sound. The mix reaches the output only
+// while at least one listener is active and enabled; without one the output gets silence,
+// and sources still advance.
+
+#include "vantrel/engine/scene/Behaviour.h"
+
+namespace Vantrel::Engine {
+
+class AudioListener final : public Behaviour {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Vantrel::Engine

@@ -1,0 +1,123 @@
+#include "vantrel/engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "vantrel/engine/audio/AudioListener.h"
+#include "vantrel/engine/audio/AudioSource.h"
+#include "vantrel/engine/base/EngineLog.h"
+
+namespace Vantrel::Engine {
+namespace {
+
+constexpr std::size_t kBlockFrames = 1024;
+
+}  // namespace
+
+AudioMixer::AudioMixer(std::filesystem::path root, int rate)
+    : assetRoot(std::move(root)),
+      sampleRate(rate),
+      output(std::make_unique<NullAudioOutput>()),
+      scratch(2 * kBlockFrames) {
+    if (sampleRate <= 0)
+        throw std::invalid_argument("the mixer's sample rate must be positive, not " +
+                                    std::to_string(sampleRate));
+}
+
+AudioMixer::~AudioMixer() = default;
+
+void AudioMixer::SetOutput(std::unique_ptr<AudioOutput> next) {
+    if (!next)
+        next = std::make_unique<NullAudioOutput>();
+    next->Open(sampleRate);
+    output = std::move(next);
+}
+
+bool AudioMixer::HasListener() const {
+    return std::any_of(listeners.begin(), listeners.end(),
+                       [](const AudioListener* l) { return l->IsActiveAndEnabled(); });
+}
+
+void AudioMixer::Advance(double seconds) {
+    if (!(seconds > 0))
+        return;
+    pendingFrames += seconds * sampleRate;
+    const double whole = std::floor(pendingFrames);
+    pendingFrames -= whole;
+    auto frames = static_cast<std::size_t>(whole);
+    if (frames == 0)
+        return;
+    if (!output->WantsSamples()) {
+        move(frames, false, nullptr);
+        return;
+    }
+    while (frames > 0) {
+        const std::size_t block = std::min(frames, kBlockFrames);
+        Render(scratch.data(), block);
+        try {
+            output->Write(scratch.data(), block);
+        } catch (const std::exception& e) {
+            EngineLog::Error(std::string("audio output dropped: ") + e.what());
+            output = std::make_unique<NullAudioOutput>();
+            frames -= block;
+            move(frames, false, nullptr);
+            return;
+        }
+        frames -= block;
+    }
+}
+
+void AudioMixer::Render(float* stereoOut, std::size_t frames) {
+    std::fill(stereoOut, stereoOut + 2 * frames, 0.0f);
+    move(frames, true, stereoOut);
+}
+
+void AudioMixer::move(std::size_t frames, bool withSamples, float* stereoOut) {
+    framesAdvanced += frames;
+    const bool audible = HasListener();
+    // Index loop: nothing a source does while mixing changes the list, but stay safe
+    // against it all the same.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        AudioSource* source = sources[i];
+        if (withSamples) {
+            source->mix(stereoOut, frames, sampleRate, audible);
+        } else {
+            source->skip(frames, sampleRate, audible);
+        }
+    }
+}
+
+std::shared_ptr<const AudioClip> AudioMixer::LoadClip(const std::filesystem::path& file) {
+    const std::filesystem::path resolved =
+        file.is_absolute() || assetRoot.empty() ? file : assetRoot / file;
+    const std::string key = resolved.lexically_normal().string();
+    if (auto it = clips.find(key); it != clips.end())
+        return it->second;
+    try {
+        auto clip = AudioClip::Decode(resolved);
+        clips.emplace(key, clip);
+        return clip;
+    } catch (const std::exception& e) {
+        EngineLog::Error(e.what());
+        return nullptr;
+    }
+}
+
+void AudioMixer::addSource(AudioSource* source) {
+    sources.push_back(source);
+}
+
+void AudioMixer::removeSource(AudioSource* source) {
+    std::erase(sources, source);
+}
+
+void AudioMixer::addListener(AudioListener* listener) {
+    listeners.push_back(listener);
+}
+
+void AudioMixer::removeListener(AudioListener* listener) {
+    std::erase(listeners, listener);
+}
+
+}  // namespace Vantrel::Engine

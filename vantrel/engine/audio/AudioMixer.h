@@ -1,0 +1,80 @@
+#pragma once
+// AudioMixer: the runtime's software mixer. Every frame the runtime advances it by the real
+// time that passed; it mixes the live audio sources into interleaved stereo float frames at
+// its sample rate and hands them to its output. It also keeps the clips loaded from the
+// asset root. Used on the runtime's main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vantrel/engine/audio/AudioClip.h"
+#include "vantrel/engine/audio/AudioOutput.h"
+
+namespace Vantrel::Engine {
+
+class AudioListener;
+class AudioSource;
+
+class AudioMixer {
+public:
+    static constexpr int kDefaultSampleRate = 48000;
+
+    explicit AudioMixer(std::filesystem::path assetRoot = {}, int sampleRate = kDefaultSampleRate);
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    int SampleRate() const { return sampleRate; }
+
+    // Where the sound goes from now on (opened here with the mixer's rate; an output that
+    // cannot open throws and the old one stays). nullptr: no output. An output that fails
+    // while writing is dropped, with an error in the engine log.
+    void SetOutput(std::unique_ptr<AudioOutput> output);
+    AudioOutput& Output() const { return *output; }
+
+    // Moves on by `seconds` of real time: mixes that many frames into the output, or only
+    // advances the sources when the output takes no samples. Fractions of a frame carry
+    // over to the next call.
+    void Advance(double seconds);
+
+    // Mixes the next `frames` frames into `stereoOut` (overwritten), advancing every source;
+    // the output is not involved.
+    void Render(float* stereoOut, std::size_t frames);
+
+    // Frames the mixer has moved on since it was made.
+    std::uint64_t FramesAdvanced() const { return framesAdvanced; }
+
+    // Whether a listener is there to hear the mix.
+    bool HasListener() const;
+
+    // The clip in `file` (relative paths are under the asset root), decoded on first use
+    // and kept. A file that cannot be read writes an error to the engine log and gives
+    // nullptr; it is tried again on the next call.
+    std::shared_ptr<const AudioClip> LoadClip(const std::filesystem::path& file);
+
+private:
+    friend class AudioSource;
+    friend class AudioListener;
+    void addSource(AudioSource* source);
+    void removeSource(AudioSource* source);
+    void addListener(AudioListener* listener);
+    void removeListener(AudioListener* listener);
+    void move(std::size_t frames, bool withSamples, float* stereoOut);
+
+    std::filesystem::path assetRoot;
+    int sampleRate;
+    std::unique_ptr<AudioOutput> output;
+    std::vector<AudioSource*> sources;
+    std::vector<AudioListener*> listeners;
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;
+    std::vector<float> scratch;
+    double pendingFrames = 0;
+    std::uint64_t framesAdvanced = 0;
+};
+
+}  // namespace Vantrel::Engine

@@ -1,0 +1,24 @@
+#pragma once
+// Color: red, green, blue and alpha as floats, each nominally 0 to 1.
+
+#include <iosfwd>
+
+#include "vantrel/engine/storage/JsonRecord.h"
+
+namespace Vantrel::Engine {
+
+struct Color {
+    float r = 0;
+    float g = 0;
+    float b = 0;
+    float a = 0;
+
+    // Exact comparison of all four components.
+    friend bool operator==(const Color&, const Color&) = default;
+
+    VANTREL_RECORD(Color, r, g, b, a);
+};
+
+std::ostream& operator<<(std::ostream& out, const Color& color);
+
+}  // namespace Vantrel::Engine

@@ -1,0 +1,24 @@
+#pragma once
+// Component: something attached to a scene object. The scene object owns it.
+
+#include "vantrel/engine/scene/Object.h"
+
+namespace Vantrel::Engine {
+
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+public:
+    SceneObject& GetSceneObject() const { return *owner; }
+    Transform& GetTransform() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    SceneObject* owner = nullptr;
+};
+
+}  // namespace Vantrel::Engine

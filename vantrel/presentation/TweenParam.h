@@ -1,0 +1,29 @@
+#pragma once
+// TweenParam: the settings of one animation as a scene authors them. Every field is zero
+// (Ease::Unset) until authored.
+
+#include <glm/glm.hpp>
+
+#include "vantrel/engine/render/Color.h"
+#include "vantrel/engine/storage/JsonMath.h"
+#include "vantrel/engine/storage/JsonRecord.h"
+#include "vantrel/presentation/Ease.h"
+
+namespace Vantrel {
+
+struct TweenParam {
+    float Size = 0;
+    float Duration = 0;
+    float Scale = 0;
+    float Value = 0;
+    float Delay = 0;
+    ::Vantrel::Ease Ease = ::Vantrel::Ease::Unset;
+    glm::vec3 Position{0.0f};
+    ::Vantrel::Engine::Color Color{};
+
+    friend bool operator==(const TweenParam&, const TweenParam&) = default;
+
+    VANTREL_RECORD(TweenParam, Size, Duration, Scale, Value, Delay, Ease, Position, Color);
+};
+
+}  // namespace Vantrel

@@ -1,0 +1,23 @@
+#pragma once
+// StageInfo: the catalogue's record of one playable stage.
+
+#include "vantrel/engine/storage/JsonRecord.h"
+#include "vantrel/stages/IndexInfo.h"
+
+namespace Vantrel {
+
+class StageInfo {
+public:
+    StageInfo() = default;
+
+    const IndexInfo& Index() const { return _index; }
+    void SetIndex(const IndexInfo& value) { _index = value; }
+
+private:
+    IndexInfo _index;
+
+public:
+    VANTREL_RECORD(StageInfo, _index);
+};
+
+}  // namespace Vantrel
