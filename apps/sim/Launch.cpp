@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -446,6 +447,15 @@ public:
     }
     // Whether the player waits for a full-screen ad's answer.
     bool IsWaiting() const { return waiting != Waiting::Nothing; }
+    // The first frame in which Frame does anything: the answer heard, the patience over, or
+    // the stage's end.
+    Engine::FrameWake NextWake() const {
+        if (waiting != Waiting::Nothing) {
+            return answered.load() ? Engine::FrameWake::EveryFrame()
+                                   : Engine::FrameWake::AtRealTime(waitStarted + kAnswerPatience);
+        }
+        return Engine::FrameWake::AtRealTime(stageEndsAt);
+    }
 
 private:
     enum class Waiting { Nothing, Interstitial, Video };
@@ -656,7 +666,18 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
         const double frame = scenario.frameSeconds.value;
         const double until = plan.killAt.value_or(plan.seconds);
         const auto frames = static_cast<std::int64_t>(until / frame + 0.5);
+        // Frames in which nothing is due pass in one step, with the clocks frame stepping
+        // gives; the last frame is always played, so the device's clock ends where it would.
+        auto skipIdle = [&](std::int64_t most) {
+            if (scenario.everyFrame || most <= 0)
+                return std::int64_t{0};
+            const auto skipped = static_cast<std::int64_t>(
+                rt.SkipIdleFrames(frame, static_cast<std::uint64_t>(most), game->NextWake()));
+            rec.now = rt.RealTime();
+            return skipped;
+        };
         for (std::int64_t i = 0; i < frames; ++i) {
+            i += skipIdle(frames - i - 1);
             rt.Tick(frame);
             rec.now = rt.RealTime();
             game->Frame(rt.RealTime());
@@ -664,6 +685,7 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
         if (!plan.killAt) {
             // A player who is watching an ad closes the app once it is over.
             while (game->IsWaiting()) {
+                skipIdle(std::numeric_limits<std::int64_t>::max());
                 rt.Tick(frame);
                 rec.now = rt.RealTime();
                 game->Frame(rt.RealTime());

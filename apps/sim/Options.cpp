@@ -85,6 +85,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
             c.htmlFile = value();
         } else if (arg == "--no-device") {
             c.useDevice = false;
+        } else if (arg == "--every-frame") {
+            c.everyFrame = true;
         } else if (arg == "--quiet") {
             c.quiet = true;
         } else {
@@ -133,6 +135,8 @@ std::string UsageText(const std::filesystem::path& assetRoot) {
         "  --json FILE           writes the results as JSON (what --merge reads)\n"
         "  --html FILE           writes a self-contained page with timelines and histograms\n"
         "  --no-device           no simulated device: the kit takes its stub plugins\n"
+        "  --every-frame         plays every frame (slower; the same report as the default,\n"
+        "                        which lets frames in which nothing is due pass in one step)\n"
         "  --quiet               no progress lines on standard error\n"
         "  --help                this text\n"
         "\n"

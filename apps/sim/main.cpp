@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         if (!c.merge.empty())
             return report(MergeResults(c.merge), c);
         scenario = LoadScenario(ResolveScenario(c.scenario, c.assetRoot));
+        scenario.everyFrame = c.everyFrame;
         if (c.sessionSeconds) {
             scenario.player.sessionSeconds.value = *c.sessionSeconds;
             for (KillScenario& kill : scenario.kills)

@@ -75,6 +75,19 @@ public:
         device.AdvanceClockTo(now);
     }
 
+    // Between frames nothing happens on the device until its next timer is due: once the work
+    // the last frame gave it has settled (what it posts to the main thread is then posted, so
+    // this must be asked before the dispatcher is; the follower is made before the kit starts),
+    // the frame whose clock reaches that timer is the next one the device needs. A little
+    // early, so that the millisecond rounding in Update can never make it late.
+    Engine::FrameWake NextWake() override {
+        const auto next =
+            device.Handle().Call<std::int64_t>("settleAndNextDueMillis", std::int64_t{10'000});
+        if (next < 0)
+            return Engine::FrameWake::Never();
+        return Engine::FrameWake::AtRealTime(static_cast<double>(next) / 1000.0 - 1e-6);
+    }
+
 private:
     SimulatedDevice device;
 };

@@ -26,8 +26,12 @@ public:
     // The channels. Any value other than SE means the music channel.
     enum class Type : std::int32_t { BGM = 0, SE = 1 };
 
-    // Hosts the fade routines; does nothing else.
-    class AudioBehaviour final : public Engine::Behaviour {};
+    // Hosts the fade routines (their waits tell the runtime when they are due); does nothing
+    // else.
+    class AudioBehaviour final : public Engine::Behaviour {
+    public:
+        Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
+    };
 
     void OnInitialize() override;
 

@@ -35,6 +35,8 @@ public:
     void OnApplicationPause(bool pauseStatus) override;
     // Called by the runtime: OnQuit of every receiver in registration order.
     void OnApplicationQuit() override;
+    // No Update: it never needs a frame of its own.
+    Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
 
 private:
     friend class CallbackObject;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "vantrel/engine/FrameWake.h"
 #include "vantrel/engine/scene/Object.h"
 #include "vantrel/engine/base/Platform.h"
 #include "vantrel/engine/Routine.h"
@@ -85,6 +86,19 @@ public:
 
     // One frame, realDeltaSeconds of real time after the previous one.
     void Tick(double realDeltaSeconds);
+
+    // Skipping idle frames, for a host on a virtual clock (the simulator, tests); a game on a
+    // device steps every frame. NextWake says when the next frame that does anything is due:
+    // a behaviour not yet started, a pointer event, a pending destruction, sound being made,
+    // a routine's wait or a behaviour's own NextWake. SkipIdleFrames then lets up to
+    // maxFrames frames of frameSeconds each pass without running anything, stopping before
+    // the first frame that is due by NextWake or by `host` (the host's own next due time):
+    // frame count, clocks, the mixer's position and the UTC clock end exactly where that many
+    // Ticks would have left them, the floating-point sums included. Returns the frames
+    // skipped (0 when the next frame is due, before the first frame and after Quit).
+    FrameWake NextWake();
+    std::uint64_t SkipIdleFrames(double frameSeconds, std::uint64_t maxFrames,
+                                 FrameWake host = FrameWake::Never());
 
     void Pause();
     void Resume();
@@ -165,6 +179,7 @@ private:
     void stopRoutinesOf(const Behaviour& owner);
     void runRoutines();
     bool routineDue(const RoutineState& state) const;
+    void advanceClocks(double realDeltaSeconds);
 
     template <class F>
     void forEachBehaviour(F&& call);

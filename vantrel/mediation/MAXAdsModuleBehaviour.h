@@ -84,6 +84,9 @@ public:
 
     // The per-frame drain.
     void Update() override;
+    // The next frame while actions wait for the drain; otherwise nothing (the routines it
+    // hosts wake the runtime by their own waits).
+    Engine::FrameWake NextWake() override;
     void OnDestroy() override;
 
     MAXAdsModuleBehaviour();

@@ -18,6 +18,8 @@ public:
 
     // Takes the main camera and its own transform.
     void Start() override;
+    // No Update: drags arrive with pointer events, which keep the runtime stepping.
+    Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
     void OnPointerDrag() override;
 
 private:

@@ -54,6 +54,8 @@ public:
 
     // Gives the mesh holder the new, empty mesh this line builds.
     void Awake() override;
+    // No Update: it never needs a frame of its own.
+    Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
 
 private:
     Engine::Mesh& heldMesh() const;

@@ -48,6 +48,8 @@ public:
     void Awake() override;
     // Fits, copies the result to the sub-cameras and gives the layer mask back.
     void Start() override;
+    // No Update: it never needs a frame of its own.
+    Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
 
 private:
     Engine::Camera& drawCamera() const;

@@ -11,6 +11,7 @@ class AudioListener final : public Behaviour {
 public:
     void Awake() override;
     void OnDestroy() override;
+    FrameWake NextWake() override { return FrameWake::Never(); }
 };
 
 }  // namespace Vantrel::Engine

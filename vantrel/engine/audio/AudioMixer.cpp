@@ -68,6 +68,14 @@ void AudioMixer::Advance(double seconds) {
     }
 }
 
+bool AudioMixer::Busy() const {
+    if (output->WantsSamples())
+        return true;
+    return std::any_of(sources.begin(), sources.end(), [](const AudioSource* s) {
+        return s->IsPlaying() || s->PlayingOneShots() > 0;
+    });
+}
+
 void AudioMixer::Render(float* stereoOut, std::size_t frames) {
     std::fill(stereoOut, stereoOut + 2 * frames, 0.0f);
     move(frames, true, stereoOut);

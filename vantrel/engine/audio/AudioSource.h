@@ -60,6 +60,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // No Update: the mixer plays it (and keeps the runtime stepping while it sounds).
+    FrameWake NextWake() override { return FrameWake::Never(); }
 
 private:
     friend class AudioMixer;

@@ -4,6 +4,7 @@
 // OnApplicationQuit at quit and OnDestroy when it goes. Update runs only while the
 // Behaviour is enabled and its scene object active in the hierarchy.
 
+#include "vantrel/engine/FrameWake.h"
 #include "vantrel/engine/scene/Component.h"
 #include "vantrel/engine/Routine.h"
 
@@ -28,6 +29,13 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
+
+    // For a host that skips idle frames (the simulator; a game host steps every frame): the
+    // first frame whose Update does anything. Asked on the main thread between frames, only
+    // while the Behaviour is started, enabled and active. The default, every frame, is always
+    // right; a Behaviour whose Update waits for a time, or does nothing until something else
+    // happens, says so. Its routines are not its concern: the runtime knows their waits.
+    virtual FrameWake NextWake() { return FrameWake::EveryFrame(); }
 
 protected:
     Behaviour() = default;
