@@ -1,5 +1,7 @@
 #include "testing/simulated_device/SimulatedDevice.h"
 
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "vantrel/engine/scene/Behaviour.h"
@@ -25,6 +27,23 @@ void SimulatedDevice::StartVm(Engine::Java::EmbeddedVmOptions options) {
     if (jar.empty())
         throw std::runtime_error("this build made no simulated-device jar");
     options.classPath.insert(options.classPath.begin(), jar);
+    // Options for a VM that lives as long as one launch: the classes mapped from the build's
+    // archive when it is there (the VM checks it matches the jars, and ignores it otherwise),
+    // the quick compiler only, and the simplest collector.
+    std::vector<std::string> quick = {"-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC"};
+#if defined(VANTREL_DEVICE_ARCHIVE)
+    if (std::filesystem::exists(VANTREL_DEVICE_ARCHIVE)) {
+        quick.push_back("-Xshare:auto");
+        quick.push_back(std::string("-XX:SharedArchiveFile=") + VANTREL_DEVICE_ARCHIVE);
+    }
+#endif
+    options.jvmOptions.insert(options.jvmOptions.begin(), quick.begin(), quick.end());
+    // More options for the device's VM, separated by spaces (a class list to dump, a log).
+    if (const char* extra = std::getenv("VANTREL_DEVICE_JVM_OPTIONS")) {
+        std::istringstream words{std::string(extra)};
+        for (std::string w; words >> w;)
+            options.jvmOptions.push_back(w);
+    }
     Engine::Java::StartEmbeddedVm(options);
 }
 
