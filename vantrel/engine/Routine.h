@@ -1,16 +1,17 @@
 #pragma once
-// Routines: time-sliced work driven by a Behaviour, written as C++20 coroutines.
-//
-//     Routine Blink(Light& light) {
-//         for (;;) { light.Toggle(); co_await WaitForSeconds(0.5); }
-//     }
-//     RoutineHandle h = behaviour.StartRoutine(Blink(light));  // first step runs here
-//
-// A routine waits for the next frame, for seconds of game time (scaled, frozen at time
-// scale 0) or of real time, or for another routine to finish (co_await Other()). Every wait
-// lasts at least until the next frame. A routine ends when it returns, when it is stopped
-// through its handle, or when its Behaviour is destroyed; an exception ends it and goes to
-// the engine log.
+/// @file
+/// Routines: time-sliced work driven by a Behaviour, written as C++20 coroutines.
+///
+///     Routine Blink(Light& light) {
+///         for (;;) { light.Toggle(); co_await WaitForSeconds(0.5); }
+///     }
+///     RoutineHandle h = behaviour.StartRoutine(Blink(light));  // first step runs here
+///
+/// A routine waits for the next frame, for seconds of game time (scaled, frozen at time
+/// scale 0) or of real time, or for another routine to finish (co_await Other()). Every wait
+/// lasts at least until the next frame. A routine ends when it returns, when it is stopped
+/// through its handle, or when its Behaviour is destroyed; an exception ends it and goes to
+/// the engine log.
 
 #include <coroutine>
 #include <cstdint>
@@ -108,8 +109,8 @@ private:
     Handle handle;
 };
 
-// A started routine. Copies refer to the same routine; stopping a routine that has ended,
-// or stopping twice, is harmless.
+/// A started routine. Copies refer to the same routine; stopping a routine that has ended,
+/// or stopping twice, is harmless.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
@@ -123,13 +124,13 @@ private:
     std::shared_ptr<RoutineState> state;
 };
 
-// What the scheduler keeps for one started routine.
+/// What the scheduler keeps for one started routine.
 struct RoutineState {
     enum class Wait { None, Frame, GameTime, RealTime };
     Runtime* runtime = nullptr;
     Behaviour* owner = nullptr;
-    Routine::Handle root;     // owns the outermost coroutine frame
-    Routine::Handle current;  // the innermost coroutine, the one to resume
+    Routine::Handle root;     ///< owns the outermost coroutine frame
+    Routine::Handle current;  ///< the innermost coroutine, the one to resume
     Wait wait = Wait::None;
     double wakeAt = 0;
     std::uint64_t suspendFrame = 0;

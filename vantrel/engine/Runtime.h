@@ -1,8 +1,9 @@
 #pragma once
-// Runtime: the game runtime of one process. Created once on the main thread with its
-// services, it runs the start-up hooks, then one frame per Tick: clocks, Start and Update of
-// behaviours, due routines, end-of-frame destruction. Pause, Resume and Quit deliver the
-// application lifecycle to every Behaviour.
+/// @class Vantrel::Engine::Runtime
+/// Runtime: the game runtime of one process. Created once on the main thread with its
+/// services, it runs the start-up hooks, then one frame per Tick: clocks, Start and Update of
+/// behaviours, due routines, end-of-frame destruction. Pause, Resume and Quit deliver the
+/// application lifecycle to every Behaviour.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,28 +37,28 @@ struct StartupHook {
     std::function<void()> run;
 };
 
-// The usual start of a virtual UTC clock (tests, the session simulator):
-// 2026-01-01T00:00:00Z in 100-ns ticks since 0001-01-01.
+/// The usual start of a virtual UTC clock (tests, the session simulator):
+/// 2026-01-01T00:00:00Z in 100-ns ticks since 0001-01-01.
 inline constexpr std::int64_t kVirtualUtcStartTicks = 639028224000000000LL;
 
 struct RuntimeOptions {
-    // Where the app keeps its files (the settings store among them).
+    /// Where the app keeps its files (the settings store among them).
     std::filesystem::path dataDirectory;
-    // Where the data assets live.
+    /// Where the data assets live.
     std::filesystem::path assetRoot;
-    // Run once, in this order, before the first scene.
+    /// Run once, in this order, before the first scene.
     std::vector<StartupHook> startupHooks;
-    // When set, the UTC clock starts at these ticks and advances with the runtime's real
-    // time (a virtual clock); otherwise it is the system clock.
+    /// When set, the UTC clock starts at these ticks and advances with the runtime's real
+    /// time (a virtual clock); otherwise it is the system clock.
     std::optional<std::int64_t> virtualUtcStartTicks;
-    // The app's cache folder, version, package identifier, language and address opener.
+    /// The app's cache folder, version, package identifier, language and address opener.
     PlatformOptions platform;
 };
 
-// Application-wide settings that start-up code writes.
+/// Application-wide settings that start-up code writes.
 struct ApplicationSettings {
     int vSyncCount = 1;
-    int targetFrameRate = -1;  // -1: the platform's default
+    int targetFrameRate = -1;  ///< -1: the platform's default
     bool multiTouchEnabled = true;
 };
 
@@ -68,22 +69,22 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The live runtime, or nullptr; Require throws std::logic_error when there is none.
+    /// The live runtime, or nullptr; Require throws std::logic_error when there is none.
     static Runtime* Current();
     static Runtime& Require();
 
     const RuntimeOptions& Options() const { return options; }
-    // A number no other runtime of this process has had (1 for the first). Process-wide state
-    // that mirrors one runtime's services (its settings store) tells launches apart by it.
+    /// A number no other runtime of this process has had (1 for the first). Process-wide state
+    /// that mirrors one runtime's services (its settings store) tells launches apart by it.
     std::uint64_t Id() const { return id; }
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
 
-    // Runs the start-up hooks (once; the first Tick calls it if the host did not). A hook
-    // that throws goes to the engine log and the next hook still runs.
+    /// Runs the start-up hooks (once; the first Tick calls it if the host did not). A hook
+    /// that throws goes to the engine log and the next hook still runs.
     void Start();
     bool Started() const { return started; }
 
-    // One frame, realDeltaSeconds of real time after the previous one.
+    /// One frame, realDeltaSeconds of real time after the previous one.
     void Tick(double realDeltaSeconds);
 
     void Pause();
@@ -91,10 +92,10 @@ public:
     void Quit();
     bool HasQuit() const { return quit; }
 
-    // Destroys every scene object that is not marked to survive scene loads.
+    /// Destroys every scene object that is not marked to survive scene loads.
     void LoadScene();
 
-    // Clocks.
+    /// Clocks.
     double GameTime() const { return gameTime; }
     double RealTime() const { return realTime; }
     double DeltaTime() const { return deltaTime; }
@@ -102,40 +103,40 @@ public:
     double TimeScale() const { return timeScale; }
     void SetTimeScale(double scale);
     std::uint64_t FrameCount() const { return frameCount; }
-    // UTC now, in 100-ns ticks since 0001-01-01.
+    /// UTC now, in 100-ns ticks since 0001-01-01.
     std::int64_t UtcNowTicks() const;
 
     ApplicationSettings& Application() { return application; }
 
-    // The software mixer that plays the audio sources, made on first use; each Tick
-    // advances it by the frame's real time before the frame's scripts run.
+    /// The software mixer that plays the audio sources, made on first use; each Tick
+    /// advances it by the frame's real time before the frame's scripts run.
     AudioMixer& Audio();
 
-    // Scene queries (the first live object with that name, or nullptr).
+    /// Scene queries (the first live object with that name, or nullptr).
     SceneObject* Find(const std::string& name) const;
     std::vector<SceneObject*> FindAll(const std::string& name) const;
     std::size_t SceneObjectCount() const;
-    // The live scene objects, in creation order.
+    /// The live scene objects, in creation order.
     std::vector<SceneObject*> SceneObjects() const;
 
-    // The display, the pointer and the layer names of this runtime: the host (or a test)
-    // sets the screen and the pointer, scenes name their layers.
+    /// The display, the pointer and the layer names of this runtime: the host (or a test)
+    /// sets the screen and the pointer, scenes name their layers.
     Screen& GetScreen() const { return *screen; }
     Input& GetInput() const { return *input; }
     Layers& GetLayers() const { return *layers; }
-    // What the platform says about the app, and the opener of web addresses.
+    /// What the platform says about the app, and the opener of web addresses.
     Platform& GetPlatform() const { return *platform; }
 
-    // Run at Quit, after every Behaviour has heard OnApplicationQuit: engine services that
-    // must flush (the settings store) hang here.
+    /// Run at Quit, after every Behaviour has heard OnApplicationQuit: engine services that
+    /// must flush (the settings store) hang here.
     using QuitListener = std::function<void()>;
     void AddQuitListener(QuitListener listener);
 
-    // The app's settings store, <dataDirectory>/settings.sqlite, opened on first use (from any
-    // thread; std::logic_error when the runtime has no data directory). Quit saves it, after
-    // the quit listeners; a runtime destroyed without Quit drops what was not saved.
+    /// The app's settings store, <dataDirectory>/settings.sqlite, opened on first use (from any
+    /// thread; std::logic_error when the runtime has no data directory). Quit saves it, after
+    /// the quit listeners; a runtime destroyed without Quit drops what was not saved.
     SettingsStore& Store();
-    // The data assets under assetRoot.
+    /// The data assets under assetRoot.
     DataAssets& Assets();
 
 private:

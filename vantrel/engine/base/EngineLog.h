@@ -1,6 +1,7 @@
 #pragma once
-// The engine's log: informational, warning and error messages, delivered to sinks that the
-// host (or a test) subscribes, and to standard error unless that is switched off.
+/// @file
+/// The engine's log: informational, warning and error messages, delivered to sinks that the
+/// host (or a test) subscribes, and to standard error unless that is switched off.
 
 #include <functional>
 #include <string>
@@ -23,11 +24,11 @@ public:
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
 
-    // Sinks may be added and removed from any thread; messages written from any thread.
+    /// Sinks may be added and removed from any thread; messages written from any thread.
     static EventToken AddSink(Sink sink);
     static void RemoveSink(EventToken token);
 
-    // Standard error output, on by default.
+    /// Standard error output, on by default.
     static void SetConsoleOutput(bool enabled);
 };
 

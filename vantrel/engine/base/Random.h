@@ -1,6 +1,7 @@
 #pragma once
-// The engine's shared random generator: one sequence for the whole process, seedable so
-// that a session can be replayed.
+/// @file
+/// The engine's shared random generator: one sequence for the whole process, seedable so
+/// that a session can be replayed.
 
 #include <cstdint>
 
@@ -9,11 +10,11 @@ namespace Vantrel::Engine {
 class Random {
 public:
     static void InitState(std::uint32_t seed);
-    // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    /// An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
-    // A float in [minInclusive, maxInclusive].
+    /// A float in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive);
-    // A float in [0, 1].
+    /// A float in [0, 1].
     static float Value();
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// The full, dotted name of a C++ type ("Vantrel.AdManager"), the text form the lifecycle
-// log and the module registry use.
+/// @file
+/// The full, dotted name of a C++ type ("Vantrel.AdManager"), the text form the lifecycle
+/// log and the module registry use.
 
 #include <string>
 #include <typeinfo>

@@ -1,8 +1,9 @@
 #pragma once
-// Input: the pointer (one touch or the mouse), as the host reports it: its position in
-// screen pixels with the origin at the bottom-left, and whether it is pressed. Each frame,
-// before Update, the runtime turns presses into drags of scene objects (see
-// PointerDragReceiver). The runtime owns one.
+/// @class Vantrel::Engine::Input
+/// Input: the pointer (one touch or the mouse), as the host reports it: its position in
+/// screen pixels with the origin at the bottom-left, and whether it is pressed. Each frame,
+/// before Update, the runtime turns presses into drags of scene objects (see
+/// PointerDragReceiver). The runtime owns one.
 
 #include <glm/glm.hpp>
 
@@ -24,7 +25,7 @@ public:
     bool PointerPressed() const { return pressed; }
     void SetPointerPressed(bool value) { pressed = value; }
 
-    // The object being dragged, or nullptr.
+    /// The object being dragged, or nullptr.
     SceneObject* DragTarget() const;
 
 private:

@@ -1,8 +1,9 @@
 #pragma once
-// JavaArguments: the arguments of a Java call into a JavaProxy, as Java passed them (primitives
-// boxed). Get<T> unboxes: bool from java.lang.Boolean, int32_t from Integer, int64_t from Long,
-// float, double, std::string from String (null reads as empty text), JavaObject as it is. A
-// wrong index or type is a clear error, never a guess.
+/// @class Vantrel::Engine::Java::JavaArguments
+/// JavaArguments: the arguments of a Java call into a JavaProxy, as Java passed them (primitives
+/// boxed). Get<T> unboxes: bool from java.lang.Boolean, int32_t from Integer, int64_t from Long,
+/// float, double, std::string from String (null reads as empty text), JavaObject as it is. A
+/// wrong index or type is a clear error, never a guess.
 
 #include <cstddef>
 #include <string>
@@ -17,11 +18,11 @@ public:
     JavaArguments(std::string method, std::vector<JavaObject> values);
 
     std::size_t Size() const { return values.size(); }
-    // Throws std::out_of_range naming the method and the index.
+    /// Throws std::out_of_range naming the method and the index.
     const JavaObject& At(std::size_t index) const;
 
-    // Throws std::out_of_range for a wrong index and std::invalid_argument when the argument
-    // is not of the asked type.
+    /// Throws std::out_of_range for a wrong index and std::invalid_argument when the argument
+    /// is not of the asked type.
     template <class T>
     T Get(std::size_t index) const;
 

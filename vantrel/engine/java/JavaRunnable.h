@@ -1,5 +1,6 @@
 #pragma once
-// A C++ closure as a java.lang.Runnable (a JavaProxy), e.g. for "runOnUiThread".
+/// @file
+/// A C++ closure as a java.lang.Runnable (a JavaProxy), e.g. for "runOnUiThread".
 
 #include <functional>
 #include <memory>

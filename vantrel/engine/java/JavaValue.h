@@ -1,7 +1,8 @@
 #pragma once
-// JavaValue: what a JavaProxy answers to Java. The bridge converts it to the Java method's
-// return type (boxing primitives; an int widens to long, float or double as in Java); an
-// empty value is the return type's default (null, 0, false).
+/// @class Vantrel::Engine::Java::JavaValue
+/// JavaValue: what a JavaProxy answers to Java. The bridge converts it to the Java method's
+/// return type (boxing primitives; an int widens to long, float or double as in Java); an
+/// empty value is the return type's default (null, 0, false).
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ public:
     JavaValue() = default;
     JavaValue(std::nullptr_t) {}             // NOLINT
     JavaValue(bool value) : value(value) {}  // NOLINT
-    // Any signed integer: int32_t up to 32 bits, int64_t beyond.
+    /// Any signed integer: int32_t up to 32 bits, int64_t beyond.
     template <class T>
     requires(std::is_integral_v<T>&& std::is_signed_v<T> && !std::is_same_v<T, char> &&
              !std::is_same_v<T, wchar_t>) JavaValue(T v)  // NOLINT

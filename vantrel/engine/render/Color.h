@@ -1,5 +1,6 @@
 #pragma once
-// Color: red, green, blue and alpha as floats, each nominally 0 to 1.
+/// @struct Vantrel::Engine::Color
+/// Color: red, green, blue and alpha as floats, each nominally 0 to 1.
 
 #include <iosfwd>
 
@@ -13,7 +14,7 @@ struct Color {
     float b = 0;
     float a = 0;
 
-    // Exact comparison of all four components.
+    /// Exact comparison of all four components.
     friend bool operator==(const Color&, const Color&) = default;
 
     VANTREL_RECORD(Color, r, g, b, a);

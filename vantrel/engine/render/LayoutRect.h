@@ -1,9 +1,10 @@
 #pragma once
-// LayoutRect: the rectangle of a UI element, placed inside its parent's rectangle (the
-// parent LayoutRect's, or the whole screen for a top-level element) by two normalised
-// anchors: 0 is the parent's left or bottom edge, 1 its right or top edge. The anchored
-// position is the pivot's offset from the anchors' reference point; the size delta is what
-// the rectangle measures beyond the span of its anchors (its plain size when they meet).
+/// @class Vantrel::Engine::LayoutRect
+/// LayoutRect: the rectangle of a UI element, placed inside its parent's rectangle (the
+/// parent LayoutRect's, or the whole screen for a top-level element) by two normalised
+/// anchors: 0 is the parent's left or bottom edge, 1 its right or top edge. The anchored
+/// position is the pivot's offset from the anchors' reference point; the size delta is what
+/// the rectangle measures beyond the span of its anchors (its plain size when they meet).
 
 #include <glm/glm.hpp>
 
@@ -24,13 +25,13 @@ public:
     void SetAnchoredPosition(const glm::vec2& value) { anchoredPosition = value; }
     const glm::vec2& SizeDelta() const { return sizeDelta; }
     void SetSizeDelta(const glm::vec2& value) { sizeDelta = value; }
-    // The point the rectangle is placed and sized around, normalised within itself.
+    /// The point the rectangle is placed and sized around, normalised within itself.
     const glm::vec2& Pivot() const { return pivot; }
     void SetPivot(const glm::vec2& value) { pivot = value; }
 
-    // The size of the rectangle it is placed in.
+    /// The size of the rectangle it is placed in.
     glm::vec2 ParentSize() const;
-    // Its own rectangle in the parent's, measured from the parent's lower-left corner.
+    /// Its own rectangle in the parent's, measured from the parent's lower-left corner.
     Rect RectInParent() const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
-// Rect: an axis-aligned rectangle of floats, given by its lower-left corner and its size, in
-// pixels or UI units with y growing upwards.
+/// @struct Vantrel::Engine::Rect
+/// Rect: an axis-aligned rectangle of floats, given by its lower-left corner and its size, in
+/// pixels or UI units with y growing upwards.
 
 #include <iosfwd>
 
@@ -15,7 +16,7 @@ struct Rect {
     float XMax() const { return x + width; }
     float YMax() const { return y + height; }
 
-    // Exact comparison of all four components.
+    /// Exact comparison of all four components.
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

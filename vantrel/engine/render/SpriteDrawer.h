@@ -1,6 +1,7 @@
 #pragma once
-// SpriteDrawer: the component that draws a sprite on its scene object. Its size is the width
-// and height, in local units, at which a sliced or tiled sprite is drawn.
+/// @class Vantrel::Engine::SpriteDrawer
+/// SpriteDrawer: the component that draws a sprite on its scene object. Its size is the width
+/// and height, in local units, at which a sliced or tiled sprite is drawn.
 
 #include <glm/glm.hpp>
 

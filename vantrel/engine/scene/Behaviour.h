@@ -1,8 +1,9 @@
 #pragma once
-// Behaviour: a script component. The runtime calls Awake when it is attached, Start before
-// its first frame, Update every frame, OnApplicationPause(true/false) on pause and resume,
-// OnApplicationQuit at quit and OnDestroy when it goes. Update runs only while the
-// Behaviour is enabled and its scene object active in the hierarchy.
+/// @class Vantrel::Engine::Behaviour
+/// Behaviour: a script component. The runtime calls Awake when it is attached, Start before
+/// its first frame, Update every frame, OnApplicationPause(true/false) on pause and resume,
+/// OnApplicationQuit at quit and OnDestroy when it goes. Update runs only while the
+/// Behaviour is enabled and its scene object active in the hierarchy.
 
 #include "vantrel/engine/scene/Component.h"
 #include "vantrel/engine/Routine.h"
@@ -17,7 +18,7 @@ public:
     void SetEnabled(bool value) { enabled = value; }
     bool IsActiveAndEnabled() const;
 
-    // Starts a routine owned by this Behaviour; its first step runs inside this call.
+    /// Starts a routine owned by this Behaviour; its first step runs inside this call.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle) { handle.Stop(); }
     void StopAllRoutines();

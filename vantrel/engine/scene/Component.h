@@ -1,5 +1,6 @@
 #pragma once
-// Component: something attached to a scene object. The scene object owns it.
+/// @class Vantrel::Engine::Component
+/// Component: something attached to a scene object. The scene object owns it.
 
 #include "vantrel/engine/scene/Object.h"
 

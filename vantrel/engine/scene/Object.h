@@ -1,7 +1,8 @@
 #pragma once
-// Object: what scene objects and components share (a liveness flag), and Ref<T>, the weak
-// handle through which everything outside the scene refers to them. A destroyed object
-// counts as missing through every Ref, even while a caller still holds a raw pointer.
+/// @class Vantrel::Engine::Object
+/// Object: what scene objects and components share (a liveness flag), and Ref<T>, the weak
+/// handle through which everything outside the scene refers to them. A destroyed object
+/// counts as missing through every Ref, even while a caller still holds a raw pointer.
 
 #include <atomic>
 #include <memory>
@@ -17,8 +18,8 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // True once the object has been destroyed (immediately or at the end of its frame). Any
-    // thread may ask; only the main thread destroys.
+    /// True once the object has been destroyed (immediately or at the end of its frame). Any
+    /// thread may ask; only the main thread destroys.
     bool IsDestroyed() const { return destroyed.load(std::memory_order_acquire); }
 
 protected:
@@ -51,7 +52,7 @@ public:
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
         : raw(other.raw), life(other.life) {}
 
-    // The object, or nullptr when there is none or it has been destroyed.
+    /// The object, or nullptr when there is none or it has been destroyed.
     T* Get() const {
         if (!raw || life.expired() || static_cast<const Object*>(raw)->IsDestroyed())
             return nullptr;
@@ -69,7 +70,7 @@ public:
         return *p;
     }
 
-    // Identity of the referenced object, alive or not.
+    /// Identity of the referenced object, alive or not.
     bool Refers(const T* object) const { return raw == object && raw != nullptr; }
     void Reset() {
         raw = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// Ray: a half-line from an origin along a unit direction, in world space.
+/// @struct Vantrel::Engine::Ray
+/// Ray: a half-line from an origin along a unit direction, in world space.
 
 #include <glm/glm.hpp>
 

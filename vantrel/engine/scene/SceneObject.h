@@ -1,6 +1,7 @@
 #pragma once
-// SceneObject: a named object of the scene graph with a transform, components, an active
-// flag and a layer. The runtime owns every scene object; others hold Ref handles.
+/// @class Vantrel::Engine::SceneObject
+/// SceneObject: a named object of the scene graph with a transform, components, an active
+/// flag and a layer. The runtime owns every scene object; others hold Ref handles.
 
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ void DestroyImmediate(Component& component);
 
 class SceneObject final : public Object {
 public:
-    // Makes a scene object in the current runtime's scene (a root, active, layer 0).
+    /// Makes a scene object in the current runtime's scene (a root, active, layer 0).
     static SceneObject& Create(std::string name);
 
     const std::string& Name() const { return name; }
@@ -41,12 +42,12 @@ public:
     Transform& GetTransform() const { return *transform; }
     Runtime& GetRuntime() const { return runtime; }
 
-    // Marks the object (moved to the root first, as survival is per root) to outlive
-    // scene loads.
+    /// Marks the object (moved to the root first, as survival is per root) to outlive
+    /// scene loads.
     void DontDestroyOnLoad();
     bool SurvivesSceneLoad() const { return survivesSceneLoad; }
 
-    // Attaches a new component; a Behaviour's Awake runs inside this call.
+    /// Attaches a new component; a Behaviour's Awake runs inside this call.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -56,7 +57,7 @@ public:
         return ref;
     }
 
-    // The first live component of type T (or derived from it), or nullptr.
+    /// The first live component of type T (or derived from it), or nullptr.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components) {
@@ -117,14 +118,14 @@ T* SceneObject::GetComponentInChildren() const {
     return nullptr;
 }
 
-// Destruction at the end of the current frame (the object stays usable until then), or at
-// once. Destroying what is already destroyed, or already due, is harmless.
+/// Destruction at the end of the current frame (the object stays usable until then), or at
+/// once. Destroying what is already destroyed, or already due, is harmless.
 void Destroy(SceneObject& object);
 void Destroy(Component& component);
 void DestroyImmediate(SceneObject& object);
 void DestroyImmediate(Component& component);
-// Destruction at the end of the first frame by which delaySeconds of game time have passed
-// (this frame's end for zero or less). Throws std::invalid_argument for NaN.
+/// Destruction at the end of the first frame by which delaySeconds of game time have passed
+/// (this frame's end for zero or less). Throws std::invalid_argument for NaN.
 void Destroy(SceneObject& object, double delaySeconds);
 
 }  // namespace Vantrel::Engine

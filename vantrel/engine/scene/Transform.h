@@ -1,8 +1,9 @@
 #pragma once
-// Transform: a scene object's place in the hierarchy and its local position, rotation and
-// scale. Coordinates are left-handed: +X right, +Y up, +Z forward; a camera looks along its
-// own +Z. Rotations are quaternions (a positive angle turns +Z towards +X about +Y); Euler
-// angles are in degrees in the convention of vantrel/engine/scene/EulerAngles.h (Z, then X, then Y).
+/// @class Vantrel::Engine::Transform
+/// Transform: a scene object's place in the hierarchy and its local position, rotation and
+/// scale. Coordinates are left-handed: +X right, +Y up, +Z forward; a camera looks along its
+/// own +Z. Rotations are quaternions (a positive angle turns +Z towards +X about +Y); Euler
+/// angles are in degrees in the convention of vantrel/engine/scene/EulerAngles.h (Z, then X, then Y).
 
 #include <cstddef>
 #include <vector>
@@ -18,18 +19,18 @@ class Transform final : public Component {
 public:
     Transform() = default;
 
-    // Hierarchy. Children keep the order in which they were attached.
+    /// Hierarchy. Children keep the order in which they were attached.
     Transform* Parent() const { return parent; }
-    // Attaches this transform under newParent (nullptr: make it a root). With
-    // worldPositionStays the world position, rotation and scale are kept.
+    /// Attaches this transform under newParent (nullptr: make it a root). With
+    /// worldPositionStays the world position, rotation and scale are kept.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     std::size_t ChildCount() const { return children.size(); }
-    // Throws std::out_of_range for an index outside the children.
+    /// Throws std::out_of_range for an index outside the children.
     Transform& GetChild(std::size_t index) const;
     const std::vector<Transform*>& Children() const { return children; }
     Transform& Root();
 
-    // Local space.
+    /// Local space.
     const glm::vec3& LocalPosition() const { return localPosition; }
     void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
     const glm::quat& LocalRotation() const { return localRotation; }
@@ -39,7 +40,7 @@ public:
     const glm::vec3& LocalScale() const { return localScale; }
     void SetLocalScale(const glm::vec3& s) { localScale = s; }
 
-    // World space.
+    /// World space.
     glm::mat4 LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
     glm::vec3 Position() const;

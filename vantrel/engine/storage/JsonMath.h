@@ -1,6 +1,7 @@
 #pragma once
-// JSON forms of the engine's maths values, as authored data writes them: vectors as
-// {"x":…,"y":…,"z":…}. A member the text lacks keeps its value.
+/// @file
+/// JSON forms of the engine's maths values, as authored data writes them: vectors as
+/// {"x":…,"y":…,"z":…}. A member the text lacks keeps its value.
 
 #include <glm/glm.hpp>
 

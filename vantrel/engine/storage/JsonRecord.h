@@ -1,20 +1,21 @@
 #pragma once
-// Plain records as JSON. A record names its serialisable fields once, in field order, with
-// VANTREL_RECORD (or VANTREL_RECORD_DERIVED); that one declaration writes it as one JSON
-// object without white space and reads it back. Reading fills a record that starts from its
-// own defaults: members the text lacks keep them, members the record lacks are ignored, and a
-// member of the wrong type is a JsonRecordError that names the member.
-//
-//     struct Stage {
-//         int _world = 0;
-//         std::vector<Entry> _entries;
-//         VANTREL_RECORD(Stage, _world, _entries);
-//     };
-//
-// The macro may sit in any access section; it declares RecordAccess a friend, so private
-// fields and a private default constructor work. Other value types join by specialising
-// JsonValue<T> with Write(Json&, const T&, const JsonPath&) and Read(const Json&, T&, const
-// JsonPath&).
+/// @file
+/// Plain records as JSON. A record names its serialisable fields once, in field order, with
+/// VANTREL_RECORD (or VANTREL_RECORD_DERIVED); that one declaration writes it as one JSON
+/// object without white space and reads it back. Reading fills a record that starts from its
+/// own defaults: members the text lacks keep them, members the record lacks are ignored, and a
+/// member of the wrong type is a JsonRecordError that names the member.
+///
+///     struct Stage {
+///         int _world = 0;
+///         std::vector<Entry> _entries;
+///         VANTREL_RECORD(Stage, _world, _entries);
+///     };
+///
+/// The macro may sit in any access section; it declares RecordAccess a friend, so private
+/// fields and a private default constructor work. Other value types join by specialising
+/// JsonValue<T> with Write(Json&, const T&, const JsonPath&) and Read(const Json&, T&, const
+/// JsonPath&).
 
 #include <cmath>
 #include <concepts>
@@ -31,12 +32,12 @@
 
 namespace Vantrel::Engine {
 
-// Members keep the order in which they were written.
+/// Members keep the order in which they were written.
 using Json = nlohmann::ordered_json;
 
-// A record could not be read or written. Member() is the member's path inside the document
-// ("MAXAds.Android.AdUnitList[2].AutoLoad"; empty for the document itself), File() the file
-// it came from (empty for text).
+/// A record could not be read or written. Member() is the member's path inside the document
+/// ("MAXAds.Android.AdUnitList[2].AutoLoad"; empty for the document itself), File() the file
+/// it came from (empty for text).
 class JsonRecordError : public std::runtime_error {
 public:
     JsonRecordError(std::string member, std::string problem, std::string file = {});
@@ -45,7 +46,7 @@ public:
     const std::string& Problem() const { return problem; }
     const std::string& File() const { return file; }
 
-    // The same error, said of `fileName`.
+    /// The same error, said of `fileName`.
     JsonRecordError InFile(std::string fileName) const {
         return {member, problem, std::move(fileName)};
     }
@@ -56,8 +57,8 @@ private:
     std::string file;
 };
 
-// Where a value sits in the document. Built on the stack while reading and writing; turned
-// into text only when something goes wrong.
+/// Where a value sits in the document. Built on the stack while reading and writing; turned
+/// into text only when something goes wrong.
 class JsonPath {
 public:
     JsonPath() = default;
@@ -66,7 +67,7 @@ public:
 
     std::string ToString() const;
     [[noreturn]] void Fail(std::string problem) const;
-    // "expected <expected>, found <what the value is>".
+    /// "expected <expected>, found <what the value is>".
     [[noreturn]] void FailType(std::string_view expected, const Json& found) const;
 
 private:
@@ -75,12 +76,12 @@ private:
     std::size_t index = 0;
 };
 
-// Records carry a hidden friend vantrelIsRecord(RecordTag<Self>): found by argument-dependent
-// look-up, it marks the type as a record without being called.
+/// Records carry a hidden friend vantrelIsRecord(RecordTag<Self>): found by argument-dependent
+/// look-up, it marks the type as a record without being called.
 template <class T>
 struct RecordTag {};
 
-// The one door into a record's private parts.
+/// The one door into a record's private parts.
 struct RecordAccess {
     template <class T>
     static T Make() {
@@ -183,17 +184,17 @@ struct JsonValue<std::string> {
     }
 };
 
-// An enumeration whose members are a closed set says so with a function found by
-// argument-dependent look-up beside it:
-//     constexpr bool vantrelIsEnumMember(AdType value) { ... }
-// Reading such an enumeration refuses a number that is none of its members; an enumeration
-// without one (a placement category, an audio clip number) takes any number of its type.
+/// An enumeration whose members are a closed set says so with a function found by
+/// argument-dependent look-up beside it:
+///     constexpr bool vantrelIsEnumMember(AdType value) { ... }
+/// Reading such an enumeration refuses a number that is none of its members; an enumeration
+/// without one (a placement category, an audio clip number) takes any number of its type.
 template <class T>
 concept ClosedEnum = std::is_enum_v<T> && requires(T value) {
     { vantrelIsEnumMember(value) } -> std::same_as<bool>;
 };
 
-// Enumerations are stored as their numbers.
+/// Enumerations are stored as their numbers.
 template <class T>
 requires std::is_enum_v<T>
 struct JsonValue<T> {
@@ -266,10 +267,10 @@ struct JsonValue<T> {
     }
 };
 
-// Parses JSON text; invalid text (and a number no double can hold, such as 1e400) is a
-// JsonRecordError, naming the member where the reading stopped when it is not a syntax error.
+/// Parses JSON text; invalid text (and a number no double can hold, such as 1e400) is a
+/// JsonRecordError, naming the member where the reading stopped when it is not a syntax error.
 Json ParseJson(std::string_view text);
-// Compact text; a string that is not valid UTF-8 is a JsonRecordError.
+/// Compact text; a string that is not valid UTF-8 is a JsonRecordError.
 std::string DumpJson(const Json& json);
 
 template <class T>
@@ -279,19 +280,19 @@ Json ToJsonValue(const T& record) {
     return out;
 }
 
-// The record as JSON text without white space.
+/// The record as JSON text without white space.
 template <class T>
 std::string ToJson(const T& record) {
     return DumpJson(ToJsonValue(record));
 }
 
-// Overwrites the members of `record` that `json` has.
+/// Overwrites the members of `record` that `json` has.
 template <class T>
 void FromJsonValue(const Json& json, T& record) {
     JsonValue<T>::Read(json, record, JsonPath());
 }
 
-// A new record (its defaults, then what the text says).
+/// A new record (its defaults, then what the text says).
 template <class T>
 T FromJson(std::string_view text) {
     T record = RecordAccess::Make<T>();
@@ -299,7 +300,7 @@ T FromJson(std::string_view text) {
     return record;
 }
 
-// The same on the heap, for records that are not moved around.
+/// The same on the heap, for records that are not moved around.
 template <class T>
 std::unique_ptr<T> NewFromJson(std::string_view text) {
     std::unique_ptr<T> record = RecordAccess::MakeUnique<T>();
