@@ -1,5 +1,6 @@
 #pragma once
-// AdjustConfig: the attribution service's settings per platform.
+/// @struct Vantrel::AdjustConfig
+/// AdjustConfig: the attribution service's settings per platform.
 
 #include "vantrel/core/AdjustConfigPlatform.h"
 #include "vantrel/engine/storage/JsonRecord.h"
@@ -10,7 +11,7 @@ struct AdjustConfig {
     AdjustConfigPlatform IOS;
     AdjustConfigPlatform Android;
 
-    // The section of the running platform: this app runs on Android.
+    /// The section of the running platform: this app runs on Android.
     const AdjustConfigPlatform& Current() const { return Android; }
     AdjustConfigPlatform& Current() { return Android; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// AudioListConfig: a list of audio clips, each a file path relative to the asset root.
+/// @struct Vantrel::AudioListConfig
+/// AudioListConfig: a list of audio clips, each a file path relative to the asset root.
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
-// GDPRPrivacyModule: how a module learns the consent decision. status true: the user's
-// data may be used (consent given, or not needed); false: it may not.
+/// @class Vantrel::GDPRPrivacyModule
+/// GDPRPrivacyModule: how a module learns the consent decision. status true: the user's
+/// data may be used (consent given, or not needed); false: it may not.
 
 namespace Vantrel {
 

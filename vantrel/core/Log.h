@@ -1,12 +1,13 @@
 #pragma once
-// The kit's development log. Call it through the macros:
-//
-//     VANTREL_LOG_DEBUG("stage {0} cleared in {1} s", index, seconds);
-//
-// In a build without VANTREL_DEVELOPMENT_BUILD each call vanishes, arguments included
-// (they are not evaluated). Messages use composite formatting: "{0}", "{1}", … stand for
-// the arguments' text, a doubled brace for a literal one. Debug and Error write a message
-// without arguments unchanged; Warn always formats, so its braces are always format syntax.
+/// @file
+/// The kit's development log. Call it through the macros:
+///
+///     VANTREL_LOG_DEBUG("stage {0} cleared in {1} s", index, seconds);
+///
+/// In a build without VANTREL_DEVELOPMENT_BUILD each call vanishes, arguments included
+/// (they are not evaluated). Messages use composite formatting: "{0}", "{1}", … stand for
+/// the arguments' text, a doubled brace for a literal one. Debug and Error write a message
+/// without arguments unchanged; Warn always formats, so its braces are always format syntax.
 
 #include <cstdint>
 #include <string>
@@ -20,12 +21,12 @@
 
 namespace Vantrel {
 
-// One argument of a log message: its text, and its value when it is a number, for the
-// numeric format strings ("{0:D2}", "{0:F3}", "{0:X}", …).
+/// One argument of a log message: its text, and its value when it is a number, for the
+/// numeric format strings ("{0:D2}", "{0:F3}", "{0:X}", …).
 struct LogArgument {
     std::string text;
     std::variant<std::monostate, std::int64_t, std::uint64_t, double> number;
-    int bits = 64;  // the width of an integer, for the hexadecimal form of a negative one
+    int bits = 64;  ///< the width of an integer, for the hexadecimal form of a negative one
 
     template <class T>
     static LogArgument Of(const T& value) {
@@ -63,11 +64,11 @@ public:
         write(Engine::LogLevel::Error, message, sizeof...(Args) > 0, {LogArgument::Of(args)...});
     }
 
-    // Composite formatting of message against args: "{index[,alignment][:format]}", a doubled
-    // brace for a literal one. Alignment pads with spaces (to the left when positive, to the
-    // right when negative). Numbers take the standard format strings D, X, F, N, E, P and G
-    // with an optional precision; other values ignore the format string. A malformed format
-    // writes the message as it stands, followed by the reason, rather than failing the caller.
+    /// Composite formatting of message against args: "{index[,alignment][:format]}", a doubled
+    /// brace for a literal one. Alignment pads with spaces (to the left when positive, to the
+    /// right when negative). Numbers take the standard format strings D, X, F, N, E, P and G
+    /// with an optional precision; other values ignore the format string. A malformed format
+    /// writes the message as it stands, followed by the reason, rather than failing the caller.
     static std::string Format(std::string_view message, const std::vector<LogArgument>& args);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
-// ManagerModule: one back end of a manager; set up once through OnInitialize.
+/// @class Vantrel::ManagerModule
+/// ManagerModule: one back end of a manager; set up once through OnInitialize.
 
 #include "vantrel/core/CallbackObject.h"
 

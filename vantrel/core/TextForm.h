@@ -1,7 +1,8 @@
 #pragma once
-// TextForm(value): the text a value shows in logs and joined lists: strings as they are,
-// numbers in their shortest exact form, bools as "True"/"False", objects through their
-// ToString() or operator<<, a null pointer as empty text.
+/// @file
+/// TextForm(value): the text a value shows in logs and joined lists: strings as they are,
+/// numbers in their shortest exact form, bools as "True"/"False", objects through their
+/// ToString() or operator<<, a null pointer as empty text.
 
 #include <concepts>
 #include <memory>
