@@ -1,8 +1,9 @@
 #pragma once
-// AdListener: the events of every placement of one ad kind. The ad manager owns one per
-// kind for the life of the process and shares it by reference with its module; the game
-// subscribes to its events. Handlers run in subscription order, on the thread that raises
-// the event (for the mediation SDK: its own thread for most events).
+/// @class Vantrel::AdListener
+/// AdListener: the events of every placement of one ad kind. The ad manager owns one per
+/// kind for the life of the process and shares it by reference with its module; the game
+/// subscribes to its events. Handlers run in subscription order, on the thread that raises
+/// the event (for the mediation SDK: its own thread for most events).
 
 #include <string>
 
@@ -18,15 +19,15 @@ public:
     AdListener(const AdListener&) = delete;
     AdListener& operator=(const AdListener&) = delete;
 
-    // An ad of the placement finished loading.
+    /// An ad of the placement finished loading.
     Engine::OwnedEvent<AdListener, AdCategory> OnAdLoaded;
-    // Loading failed; the message is a fixed text per ad kind.
+    /// Loading failed; the message is a fixed text per ad kind.
     Engine::OwnedEvent<AdListener, AdCategory, const std::string&> OnAdFailedToLoad;
-    // The ad was displayed.
+    /// The ad was displayed.
     Engine::OwnedEvent<AdListener, AdCategory> OnAdOpening;
-    // The ad was dismissed, or a full-screen ad failed to display.
+    /// The ad was dismissed, or a full-screen ad failed to display.
     Engine::OwnedEvent<AdListener, AdCategory> OnAdClosed;
-    // The user clicked the ad.
+    /// The user clicked the ad.
     Engine::OwnedEvent<AdListener, AdCategory> OnAdLeavingApplication;
 
     void InvokeAdLoaded(AdCategory category) const { OnAdLoaded.Invoke(category); }

@@ -1,13 +1,14 @@
 #pragma once
-// AdManager: the game's one entry point to advertising (banners, interstitials, rewarded
-// videos, each by placement). It drives one ad module and adds what a game needs around it:
-// nothing reaches the network before the consent decision (banner requests are remembered
-// per placement and replayed, other requests refused at once); kinds and placements can be
-// switched off and on; interstitials keep a minimum interval on the UTC clock; the music
-// pauses during full-screen ads; impressions and clicks go to analytics.
-//
-// Main thread, except the analytics handlers, which run on the thread that raises the
-// opening and click events (the SDK's, with the mediation module).
+/// @class Vantrel::AdManager
+/// AdManager: the game's one entry point to advertising (banners, interstitials, rewarded
+/// videos, each by placement). It drives one ad module and adds what a game needs around it:
+/// nothing reaches the network before the consent decision (banner requests are remembered
+/// per placement and replayed, other requests refused at once); kinds and placements can be
+/// switched off and on; interstitials keep a minimum interval on the UTC clock; the music
+/// pauses during full-screen ads; impressions and clicks go to analytics.
+///
+/// Main thread, except the analytics handlers, which run on the thread that raises the
+/// opening and click events (the SDK's, with the mediation module).
 
 #include <cstdint>
 #include <optional>
@@ -31,28 +32,28 @@ namespace Vantrel {
 
 class AdManager final : public ModuleManagerBase<AdManager, AdModule> {
 public:
-    // Which kind of position request came last for a waiting banner.
+    /// Which kind of position request came last for a waiting banner.
     enum class WaitingBannerPositionType : std::int32_t {
         None = 0,
         PositionAlignment = 1,
         PositionXY = 2
     };
 
-    // What a placement asked for before initialisation, replayed once consent is known.
+    /// What a placement asked for before initialisation, replayed once consent is known.
     class WaitingBannerStatus {
     public:
         bool IsLoad = false;
         bool IsShow = false;
         bool IsShowBack = false;
         Engine::Color BackColor{0, 0, 0, 0};
-        AdLoadCallback LoadCallback;  // the latest load request's
+        AdLoadCallback LoadCallback;  ///< the latest load request's
         WaitingBannerPositionType PositionType = WaitingBannerPositionType::None;
         BannerAdPosition Position = BannerAdPosition::Top;
         std::int32_t x = 0;
         std::int32_t y = 0;
     };
 
-    // The events of every placement of each kind; the game subscribes to them.
+    /// The events of every placement of each kind; the game subscribes to them.
     AdListener BannerAdListener;
     AdListener InterstitialAdListener;
     VideoAdListener RewardBasedVideoAdListener;
@@ -62,7 +63,7 @@ public:
     void HideBannerAd(AdCategory category);
     void SetBannerAdPosition(AdCategory category, BannerAdPosition position);
     void SetBannerAdPosition(AdCategory category, std::int32_t x, std::int32_t y);
-    // With the colour of the last accepted coloured request (white at first).
+    /// With the colour of the last accepted coloured request (white at first).
     void ShowBannerBack(AdCategory category);
     void ShowBannerBack(AdCategory category, const Engine::Color& color);
     void HideBannerBack(AdCategory category);
@@ -75,29 +76,29 @@ public:
     void ShowRewardBasedVideoAd(AdCategory category, VideoAdShowCallback onClosed = {});
     bool IsRewardBasedVideoAdLoaded(AdCategory category);
 
-    // Disabling makes later requests of the kind or placement refused and hides banners; it
-    // cancels nothing already under way. Enabling shows nothing again.
+    /// Disabling makes later requests of the kind or placement refused and hides banners; it
+    /// cancels nothing already under way. Enabling shows nothing again.
     void DisableAds(const std::vector<AdType>& types);
     void DisableAds(const std::vector<AdCategory>& categories);
     void EnableAds(const std::vector<AdType>& types);
     void EnableAds(const std::vector<AdCategory>& categories);
 
-    // Any time, also before initialisation.
+    /// Any time, also before initialisation.
     glm::ivec2 GetBannerViewSize(AdCategory category);
-    // The configured unit once initialised; nothing before.
+    /// The configured unit once initialised; nothing before.
     std::optional<AdUnitConfig> GetAdUnitConfig(AdCategory category);
 
-    // Restarts the interstitial interval now.
+    /// Restarts the interstitial interval now.
     void UpdateInterstitialIntervalTime();
 
     void OnInitialize() override;
 
-    // Whether the consent decision has arrived and the manager has initialised.
+    /// Whether the consent decision has arrived and the manager has initialised.
     bool IsInitialized() const { return initialized; }
 
 protected:
-    // Only registers for the consent decision: the module's and the manager's initialisation
-    // run when it arrives.
+    /// Only registers for the consent decision: the module's and the manager's initialisation
+    /// run when it arrives.
     void init() override;
 
 private:

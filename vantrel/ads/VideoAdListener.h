@@ -1,5 +1,6 @@
 #pragma once
-// VideoAdListener: the rewarded-video listener; it adds the reward to AdListener's events.
+/// @class Vantrel::VideoAdListener
+/// VideoAdListener: the rewarded-video listener; it adds the reward to AdListener's events.
 
 #include "vantrel/ads/AdListener.h"
 
@@ -9,7 +10,7 @@ class VideoAdListener : public AdListener {
 public:
     VideoAdListener() = default;
 
-    // The user earned the reward of a rewarded video.
+    /// The user earned the reward of a rewarded video.
     Engine::OwnedEvent<VideoAdListener, AdCategory> OnAdRewarded;
 
     void InvokeAdRewarded(AdCategory category) const { OnAdRewarded.Invoke(category); }
