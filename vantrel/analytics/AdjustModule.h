@@ -1,7 +1,8 @@
 #pragma once
-// AdjustModule: the app's attribution back end over the Adjust SDK and the app's own
-// AdjustActivity bridge class: AdjustPlugin_Android when the runtime has a Java VM and an
-// activity, AdjustPlugin_Stub otherwise.
+/// @class Vantrel::AdjustModule
+/// AdjustModule: the app's attribution back end over the Adjust SDK and the app's own
+/// AdjustActivity bridge class: AdjustPlugin_Android when the runtime has a Java VM and an
+/// activity, AdjustPlugin_Stub otherwise.
 
 #include <memory>
 

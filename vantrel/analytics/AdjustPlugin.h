@@ -1,5 +1,6 @@
 #pragma once
-// AdjustPlugin: the platform side of AdjustModule.
+/// @class Vantrel::AdjustPlugin
+/// AdjustPlugin: the platform side of AdjustModule.
 
 #include "vantrel/analytics/TrackingModule.h"
 

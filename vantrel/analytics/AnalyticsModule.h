@@ -1,5 +1,6 @@
 #pragma once
-// AnalyticsModule: one analytics back end of AnalyticsManager.
+/// @class Vantrel::AnalyticsModule
+/// AnalyticsModule: one analytics back end of AnalyticsManager.
 
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ public:
     virtual void LogEvent(const std::string& name,
                           const std::vector<AnalyticsParameter>& parameters) = 0;
     virtual void LogStartLevel(const std::string& level) = 0;
-    // time: the seconds spent in the level.
+    /// time: the seconds spent in the level.
     virtual void LogAchieveLevel(const std::string& level, double time) = 0;
     virtual void LogAdImpression(AdType adType) = 0;
     virtual void LogAdClick(AdType adType) = 0;

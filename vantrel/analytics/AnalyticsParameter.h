@@ -1,6 +1,7 @@
 #pragma once
-// AnalyticsParameter: one named, typed value of an analytics event. It is made through one
-// of its four typed constructors, so its Type() always names the kind its Value() holds.
+/// @class Vantrel::AnalyticsParameter
+/// AnalyticsParameter: one named, typed value of an analytics event. It is made through one
+/// of its four typed constructors, so its Type() always names the kind its Value() holds.
 
 #include <concepts>
 #include <cstdint>
@@ -23,11 +24,11 @@ public:
     AnalyticsParameter(std::string name, std::int64_t value);
     AnalyticsParameter(std::string name, double value);
     AnalyticsParameter(std::string name, std::string value);
-    // A text literal is a String parameter.
+    /// A text literal is a String parameter.
     AnalyticsParameter(std::string name, const char* value);
-    // Any other integer type (std::size_t, long long, unsigned, short, a 32-bit long ...):
-    // Int when every value of the type fits 32 signed bits, otherwise Long. An unsigned
-    // value beyond the 64-bit signed range throws std::out_of_range naming the parameter.
+    /// Any other integer type (std::size_t, long long, unsigned, short, a 32-bit long ...):
+    /// Int when every value of the type fits 32 signed bits, otherwise Long. An unsigned
+    /// value beyond the 64-bit signed range throws std::out_of_range naming the parameter.
     template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
              !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>)
@@ -38,13 +39,13 @@ public:
     const ValueHolder& Value() const { return value; }
     ValueType Type() const { return static_cast<ValueType>(value.index()); }
 
-    // The value as its kind; std::bad_variant_access when it is of another kind.
+    /// The value as its kind; std::bad_variant_access when it is of another kind.
     std::int32_t IntValue() const { return std::get<std::int32_t>(value); }
     std::int64_t LongValue() const { return std::get<std::int64_t>(value); }
     double DoubleValue() const { return std::get<double>(value); }
     const std::string& StringValue() const { return std::get<std::string>(value); }
 
-    // "level=\"1-2\"", "time=12.5", "count=3", "big=3L".
+    /// "level=\"1-2\"", "time=12.5", "count=3", "big=3L".
     std::string ToString() const;
 
     friend bool operator==(const AnalyticsParameter&, const AnalyticsParameter&) = default;

@@ -1,5 +1,6 @@
 #pragma once
-// DummyTrackingModule: the placeholder attribution back end; no conversion ever arrives.
+/// @class Vantrel::DummyTrackingModule
+/// DummyTrackingModule: the placeholder attribution back end; no conversion ever arrives.
 
 #include "vantrel/analytics/TrackingModule.h"
 

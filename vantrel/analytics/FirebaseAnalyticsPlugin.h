@@ -1,5 +1,6 @@
 #pragma once
-// FirebaseAnalyticsPlugin: the platform side of FirebaseAnalyticsModule.
+/// @class Vantrel::FirebaseAnalyticsPlugin
+/// FirebaseAnalyticsPlugin: the platform side of FirebaseAnalyticsModule.
 
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
-// TrackingModule: one install-attribution back end of TrackingManager.
+/// @class Vantrel::TrackingModule
+/// TrackingModule: one install-attribution back end of TrackingManager.
 
 #include <functional>
 #include <optional>
@@ -12,8 +13,8 @@ namespace Vantrel {
 
 class TrackingModule : public ManagerModule, public GDPRPrivacyModule {
 public:
-    // Called with the attribution network's name when the attribution is known or changes;
-    // nothing when the service reports no name (a null one).
+    /// Called with the attribution network's name when the attribution is known or changes;
+    /// nothing when the service reports no name (a null one).
     using ConversionHandler = std::function<void(const std::optional<std::string>& network)>;
 
     virtual void SetOnConversion(ConversionHandler onConversion) = 0;
