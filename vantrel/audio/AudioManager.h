@@ -1,8 +1,9 @@
 #pragma once
-// AudioManager: the game's music (one looping track at a time, with optional fades) and its
-// sound effects (overlapping one-shots), with volume and mute per channel. Tracks and
-// effects are indices into the clip lists of AudioConfig. Made by Initialize() when the game
-// first needs it; main thread only.
+/// @class Vantrel::AudioManager
+/// AudioManager: the game's music (one looping track at a time, with optional fades) and its
+/// sound effects (overlapping one-shots), with volume and mute per channel. Tracks and
+/// effects are indices into the clip lists of AudioConfig. Made by Initialize() when the game
+/// first needs it; main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -23,10 +24,10 @@ class AudioManager final : public SimpleManagerBase<AudioManager> {
 public:
     static constexpr float DefaultFadeTime = 1.0f;
 
-    // The channels. Any value other than SE means the music channel.
+    /// The channels. Any value other than SE means the music channel.
     enum class Type : std::int32_t { BGM = 0, SE = 1 };
 
-    // Hosts the fade routines; does nothing else.
+    /// Hosts the fade routines; does nothing else.
     class AudioBehaviour final : public Engine::Behaviour {};
 
     void OnInitialize() override;
@@ -37,24 +38,24 @@ public:
     void SetMute(bool mute);
     bool IsMute(Type type) const;
 
-    // Track and effect numbers outside their lists throw std::out_of_range, naming the list
-    // and the number, before anything changes.
+    /// Track and effect numbers outside their lists throw std::out_of_range, naming the list
+    /// and the number, before anything changes.
     void PlayBGM(Audio::BGM bgm);
     void StopBGM();
     void ChangeBGM(Audio::BGM bgm);
     void PauseBGM();
     void ResumeBGM();
 
-    // Fades step on the game clock (frozen at time scale 0), 1/30 s of real time apart; the
-    // first step runs inside the call. onCompleted runs once, when the fade finishes; a fade
-    // that is stopped never calls it.
+    /// Fades step on the game clock (frozen at time scale 0), 1/30 s of real time apart; the
+    /// first step runs inside the call. onCompleted runs once, when the fade finishes; a fade
+    /// that is stopped never calls it.
     void PlayBGMWithFade(Audio::BGM bgm, float fadeTime = DefaultFadeTime,
                          std::function<void()> onCompleted = {});
     void StopBGMWithFade(float fadeTime = DefaultFadeTime, std::function<void()> onCompleted = {});
     void ChangeBGMWithFade(Audio::BGM bgm, float fadeTime = DefaultFadeTime,
                            std::function<void()> onCompleted = {});
 
-    // The clip set on the music channel, or nullptr.
+    /// The clip set on the music channel, or nullptr.
     std::shared_ptr<const Engine::AudioClip> GetPlayingBGMClip() const;
 
     void PlaySE(Audio::SE se);
