@@ -1,5 +1,6 @@
 #pragma once
-// IAPProductType: whether a product can be bought again after use.
+/// @file
+/// IAPProductType: whether a product can be bought again after use.
 
 #include <cstdint>
 

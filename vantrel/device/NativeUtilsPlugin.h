@@ -1,5 +1,6 @@
 #pragma once
-// NativeUtilsPlugin: the platform side of NativeUtils; one implementation per platform.
+/// @class Vantrel::NativeUtilsPlugin
+/// NativeUtilsPlugin: the platform side of NativeUtils; one implementation per platform.
 
 #include <cstdint>
 #include <functional>
@@ -7,7 +8,7 @@
 
 namespace Vantrel {
 
-// The haptic patterns the game can ask for.
+/// The haptic patterns the game can ask for.
 enum class FeedbackType : std::int32_t {
     ImpactLight = 0,
     ImpactMedium = 1,

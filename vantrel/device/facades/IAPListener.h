@@ -1,6 +1,7 @@
 #pragma once
-// IAPListener: the events of a purchase module. Subscribing and unsubscribing are safe from
-// any thread; handlers run in subscription order on the raising thread.
+/// @class Vantrel::IAPListener
+/// IAPListener: the events of a purchase module. Subscribing and unsubscribing are safe from
+/// any thread; handlers run in subscription order on the raising thread.
 
 #include <string>
 

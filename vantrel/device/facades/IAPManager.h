@@ -1,6 +1,7 @@
 #pragma once
-// IAPManager: the purchase facade. It forwards to its one module, hands purchase results
-// back to the caller and reports every successful purchase to analytics.
+/// @class Vantrel::IAPManager
+/// IAPManager: the purchase facade. It forwards to its one module, hands purchase results
+/// back to the caller and reports every successful purchase to analytics.
 
 #include <functional>
 #include <memory>
@@ -15,9 +16,9 @@ public:
     bool Initialized() const { return Module->Initialized(); }
     std::shared_ptr<IAPListener> Listener() const { return Module->GetListener(); }
 
-    // The caller hears the result first (when it gave a callback); a Succeed result is then
-    // logged as a purchase, with the product's metadata as the module has it at that moment.
-    // Runs on the thread the module reports on.
+    /// The caller hears the result first (when it gave a callback); a Succeed result is then
+    /// logged as a purchase, with the product's metadata as the module has it at that moment.
+    /// Runs on the thread the module reports on.
     void Purchase(IAPProduct product, IAPModule::PurchaseCallback callback);
     void Restore(std::function<void(bool)> callback) { Module->Restore(std::move(callback)); }
     IAPMetadata GetMetadata(IAPProduct product) const { return Module->GetMetadata(product); }

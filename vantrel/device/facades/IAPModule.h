@@ -1,5 +1,6 @@
 #pragma once
-// IAPModule: a purchase back end of IAPManager. It learns no consent decision.
+/// @class Vantrel::IAPModule
+/// IAPModule: a purchase back end of IAPManager. It learns no consent decision.
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,7 @@ public:
     using PurchaseCallback = std::function<void(IAPProduct, IAPResult)>;
 
     virtual bool Initialized() const = 0;
-    // Calls callback once with the product and how the purchase ended.
+    /// Calls callback once with the product and how the purchase ended.
     virtual void Purchase(IAPProduct product, PurchaseCallback callback) = 0;
     virtual void Restore(std::function<void(bool)> callback) = 0;
     virtual void Debug_ConsumeAllProducts() = 0;

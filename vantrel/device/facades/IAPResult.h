@@ -1,5 +1,6 @@
 #pragma once
-// IAPResult: how a purchase ended.
+/// @file
+/// IAPResult: how a purchase ended.
 
 #include <cstdint>
 
