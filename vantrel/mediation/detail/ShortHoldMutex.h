@@ -1,8 +1,9 @@
 #pragma once
-// ShortHoldMutex: a mutex for critical sections of a few instructions (one append, one
-// swap). A thread that finds it taken spins briefly, since the holder is about to let go,
-// and only then sleeps; a plain std::mutex would put it to sleep at once and make the
-// holder pay a system call to wake it. Meets the Lockable requirements (std::lock_guard).
+/// @class Vantrel::ShortHoldMutex
+/// ShortHoldMutex: a mutex for critical sections of a few instructions (one append, one
+/// swap). A thread that finds it taken spins briefly, since the holder is about to let go,
+/// and only then sleeps; a plain std::mutex would put it to sleep at once and make the
+/// holder pay a system call to wake it. Meets the Lockable requirements (std::lock_guard).
 
 #include <atomic>
 #include <cstdint>
