@@ -1,15 +1,16 @@
 #pragma once
-// The one definition behind the extension families: operations on one vector-valued
-// property of an engine object that read the whole vector, replace or add to some of its
-// components, and write it back. A property is a type with
-//   using Object = ...;  using Vector = glm::vec2 or glm::vec3;
-//   static Vector Get(const Object&);  static void Set(Object&, const Vector&);
-// The macros below stamp out the named functions of a family from such a property, so that
-// call sites read SetXZ(t, 1, 2).
+/// @file
+/// The one definition behind the extension families: operations on one vector-valued
+/// property of an engine object that read the whole vector, replace or add to some of its
+/// components, and write it back. A property is a type with
+///   using Object = ...;  using Vector = glm::vec2 or glm::vec3;
+///   static Vector Get(const Object&);  static void Set(Object&, const Vector&);
+/// The macros below stamp out the named functions of a family from such a property, so that
+/// call sites read SetXZ(t, 1, 2).
 
 namespace Vantrel::ExtensionFamily {
 
-// Replaces the components at Axes (in that order) with the values; returns the object.
+/// Replaces the components at Axes (in that order) with the values; returns the object.
 template <class Property, int... Axes, class... Values>
 typename Property::Object& Replace(typename Property::Object& object, Values... values) {
     static_assert(sizeof...(Axes) == sizeof...(Values));
@@ -19,7 +20,7 @@ typename Property::Object& Replace(typename Property::Object& object, Values... 
     return object;
 }
 
-// Adds the values to the components at Axes; returns the object.
+/// Adds the values to the components at Axes; returns the object.
 template <class Property, int... Axes, class... Values>
 typename Property::Object& Add(typename Property::Object& object, Values... values) {
     static_assert(sizeof...(Axes) == sizeof...(Values));

@@ -1,12 +1,13 @@
 #pragma once
-// LayoutRectExtensions: one-component changes to a UI layout rectangle's anchored position
-// and size delta (its size beyond the span of its anchors). Setters and adders return the
-// rectangle, so calls chain.
-//
-//   anchored position  SetAnchoredX SetAnchoredY, SetAnchoredPosition(x, y);
-//                      AnchoredX AnchoredY, AnchoredPosition;
-//                      AddAnchoredX AddAnchoredY, AddAnchoredPosition(x, y)
-//   size delta         SetSizeX SetSizeY; SizeX SizeY; AddSizeX AddSizeY, AddSize(x, y)
+/// @file
+/// LayoutRectExtensions: one-component changes to a UI layout rectangle's anchored position
+/// and size delta (its size beyond the span of its anchors). Setters and adders return the
+/// rectangle, so calls chain.
+///
+///   anchored position  SetAnchoredX SetAnchoredY, SetAnchoredPosition(x, y);
+///                      AnchoredX AnchoredY, AnchoredPosition;
+///                      AddAnchoredX AddAnchoredY, AddAnchoredPosition(x, y)
+///   size delta         SetSizeX SetSizeY; SizeX SizeY; AddSizeX AddSizeY, AddSize(x, y)
 
 #include <glm/glm.hpp>
 

@@ -1,8 +1,9 @@
 #pragma once
-// SafeAreaFitter: keeps a UI panel spanning exactly the screen's safe area (the part free of
-// cut-outs and rounded corners). Every frame it compares the safe area with the one it last
-// applied and, when it has changed, sets the panel's anchors to that area as fractions of
-// the screen. Only the anchors change; the panel's offsets from them stay as authored.
+/// @class Vantrel::SafeAreaFitter
+/// SafeAreaFitter: keeps a UI panel spanning exactly the screen's safe area (the part free of
+/// cut-outs and rounded corners). Every frame it compares the safe area with the one it last
+/// applied and, when it has changed, sets the panel's anchors to that area as fractions of
+/// the screen. Only the anchors change; the panel's offsets from them stay as authored.
 
 #include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/render/LayoutRect.h"

@@ -1,9 +1,10 @@
 #pragma once
-// SpriteExtensions: one-component changes to the size at which a sprite-drawing component
-// draws a sliced or tiled sprite. Setters return the component, so calls chain; the two
-// adders, unlike the other families' adders, return nothing.
-//
-//   SetSizeX SetSizeY, SetSize(x, y); SizeX SizeY, Size; AddSizeX AddSizeY
+/// @file
+/// SpriteExtensions: one-component changes to the size at which a sprite-drawing component
+/// draws a sliced or tiled sprite. Setters return the component, so calls chain; the two
+/// adders, unlike the other families' adders, return nothing.
+///
+///   SetSizeX SetSizeY, SetSize(x, y); SizeX SizeY, Size; AddSizeX AddSizeY
 
 #include <glm/glm.hpp>
 

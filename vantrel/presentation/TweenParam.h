@@ -1,6 +1,7 @@
 #pragma once
-// TweenParam: the settings of one animation as a scene authors them. Every field is zero
-// (Ease::Unset) until authored.
+/// @struct Vantrel::TweenParam
+/// TweenParam: the settings of one animation as a scene authors them. Every field is zero
+/// (Ease::Unset) until authored.
 
 #include <glm/glm.hpp>
 
