@@ -1,6 +1,7 @@
 #pragma once
-// GDPRConsentModule: a source of consent for the consent manager. It tells whether the user
-// is in the European Economic Area and shows the consent dialog.
+/// @class Vantrel::GDPRConsentModule
+/// GDPRConsentModule: a source of consent for the consent manager. It tells whether the user
+/// is in the European Economic Area and shows the consent dialog.
 
 #include <functional>
 
@@ -13,11 +14,11 @@ class GDPRConsentModule {
 public:
     virtual ~GDPRConsentModule() = default;
 
-    // Prepares the module (the mediation consent module starts the mediation SDK).
+    /// Prepares the module (the mediation consent module starts the mediation SDK).
     virtual void Initialize() = 0;
-    // Calls callback with the EEA status, possibly later.
+    /// Calls callback with the EEA status, possibly later.
     virtual void GetEEAStatus(std::function<void(EEAStatus)> callback) = 0;
-    // Shows the consent dialog and calls onComplete with the answer, on the main thread.
+    /// Shows the consent dialog and calls onComplete with the answer, on the main thread.
     virtual void ShowConsentDialog(std::function<void(PrivacyStatus)> onComplete) = 0;
 };
 
