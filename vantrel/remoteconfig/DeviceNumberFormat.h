@@ -1,7 +1,8 @@
 #pragma once
-// The separators of the device's current locale: on Android (a Java VM with an activity)
-// those of Java's default Locale, read at each call; elsewhere those of the process's
-// numeric C locale (LC_NUMERIC, as the host set it with setlocale).
+/// @file
+/// The separators of the device's current locale: on Android (a Java VM with an activity)
+/// those of Java's default Locale, read at each call; elsewhere those of the process's
+/// numeric C locale (LC_NUMERIC, as the host set it with setlocale).
 
 #include "vantrel/remoteconfig/NumberText.h"
 
@@ -9,8 +10,8 @@ namespace Vantrel {
 
 NumberFormat DeviceNumberFormat();
 
-// The two sources, for tests and hosts. The Java one needs a running VM (it throws
-// Engine::Java::JavaException otherwise); the process one never throws.
+/// The two sources, for tests and hosts. The Java one needs a running VM (it throws
+/// Engine::Java::JavaException otherwise); the process one never throws.
 NumberFormat JavaLocaleNumberFormat();
 NumberFormat ProcessLocaleNumberFormat();
 
