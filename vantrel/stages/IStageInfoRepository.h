@@ -1,6 +1,7 @@
 #pragma once
-// IStageInfoRepository: the stage catalogue as the stage flow sees it: a look-up by address,
-// the stage that follows another, and the stages in play order.
+/// @class Vantrel::IStageInfoRepository
+/// IStageInfoRepository: the stage catalogue as the stage flow sees it: a look-up by address,
+/// the stage that follows another, and the stages in play order.
 
 #include <span>
 
@@ -13,13 +14,13 @@ class IStageInfoRepository {
 public:
     virtual ~IStageInfoRepository() = default;
 
-    // The first stage in list order at `indexInfo`, or nullptr.
+    /// The first stage in list order at `indexInfo`, or nullptr.
     virtual const StageInfo* operator[](const IndexInfo& indexInfo) const = 0;
-    // The stage after `indexInfo`, or nullptr at the end of the catalogue.
+    /// The stage after `indexInfo`, or nullptr at the end of the catalogue.
     virtual const StageInfo* Next(const IndexInfo& indexInfo) const = 0;
     virtual bool HasNext(const IndexInfo& indexInfo) const = 0;
 
-    // The stages in list order.
+    /// The stages in list order.
     virtual std::span<const StageInfo> StageInfos() const = 0;
     std::span<const StageInfo>::iterator begin() const { return StageInfos().begin(); }
     std::span<const StageInfo>::iterator end() const { return StageInfos().end(); }

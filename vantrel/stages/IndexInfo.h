@@ -1,7 +1,8 @@
 #pragma once
-// IndexInfo: the world/level/stage address of a stage, ordered by world, then level, then
-// stage. A plain value; a new one is the first stage's address and is filled through its
-// setters.
+/// @class Vantrel::IndexInfo
+/// IndexInfo: the world/level/stage address of a stage, ordered by world, then level, then
+/// stage. A plain value; a new one is the first stage's address and is filled through its
+/// setters.
 
 #include <compare>
 #include <cstddef>
@@ -16,7 +17,7 @@ namespace Vantrel {
 
 class IndexInfo {
 public:
-    // The address of the first stage.
+    /// The address of the first stage.
     static const IndexInfo Zero;
 
     constexpr IndexInfo() = default;
@@ -30,7 +31,7 @@ public:
 
     constexpr bool Equals(const IndexInfo& other) const { return *this == other; }
 
-    // The stored progress and the hash containers of the game rely on this exact value.
+    /// The stored progress and the hash containers of the game rely on this exact value.
     constexpr std::int32_t GetHashCode() const {
         // Unsigned arithmetic keeps the low 32 bits of each product without overflow.
         std::uint32_t hash = static_cast<std::uint32_t>(_world) * 397u;
@@ -40,16 +41,16 @@ public:
         return static_cast<std::int32_t>(hash);
     }
 
-    // "World: 1, Level: 2, Stage: 3".
+    /// "World: 1, Level: 2, Stage: 3".
     std::string ToString() const;
 
-    // -1, 0 or 1: whether this address comes before, is, or comes after `other`.
+    /// -1, 0 or 1: whether this address comes before, is, or comes after `other`.
     constexpr int CompareTo(const IndexInfo& other) const {
         const auto order = *this <=> other;
         return order < 0 ? -1 : (order > 0 ? 1 : 0);
     }
 
-    // Lexicographic over the fields in declaration order: world, level, stage.
+    /// Lexicographic over the fields in declaration order: world, level, stage.
     friend constexpr bool operator==(const IndexInfo&, const IndexInfo&) = default;
     friend constexpr std::strong_ordering operator<=>(const IndexInfo&, const IndexInfo&) = default;
 

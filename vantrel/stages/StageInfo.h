@@ -1,5 +1,6 @@
 #pragma once
-// StageInfo: the catalogue's record of one playable stage.
+/// @class Vantrel::StageInfo
+/// StageInfo: the catalogue's record of one playable stage.
 
 #include "vantrel/engine/storage/JsonRecord.h"
 #include "vantrel/stages/IndexInfo.h"

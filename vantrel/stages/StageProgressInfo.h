@@ -1,5 +1,6 @@
 #pragma once
-// StageProgressInfo: the record that one stage has been cleared.
+/// @class Vantrel::StageProgressInfo
+/// StageProgressInfo: the record that one stage has been cleared.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace Vantrel {
 
 class StageProgressInfo {
 public:
-    // The record a reader fills in; it addresses the first stage until then.
+    /// The record a reader fills in; it addresses the first stage until then.
     StageProgressInfo() = default;
     explicit StageProgressInfo(const IndexInfo& indexInfo) : _indexInfo(indexInfo) {}
 
@@ -22,13 +23,13 @@ public:
 
     bool Equals(const StageProgressInfo& other) const { return *this == other; }
     std::int32_t GetHashCode() const { return _indexInfo.GetHashCode(); }
-    // "Index: World: 0, Level: 0, Stage: 3".
+    /// "Index: World: 0, Level: 0, Stage: 3".
     std::string ToString() const;
     int CompareTo(const StageProgressInfo& other) const {
         return _indexInfo.CompareTo(other._indexInfo);
     }
 
-    // Equality only: progress records are ordered through CompareTo, not operators.
+    /// Equality only: progress records are ordered through CompareTo, not operators.
     friend bool operator==(const StageProgressInfo&, const StageProgressInfo&) = default;
 
 private:

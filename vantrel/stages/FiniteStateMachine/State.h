@@ -1,6 +1,7 @@
 #pragma once
-// State: a named state of a StateMachine with three optional actions, run on entering, on
-// every tick while current, and on leaving.
+/// @class Vantrel::FiniteStateMachine::State
+/// State: a named state of a StateMachine with three optional actions, run on entering, on
+/// every tick while current, and on leaving.
 
 #include <functional>
 #include <optional>
@@ -18,10 +19,10 @@ public:
     explicit State(std::string name) : name(std::move(name)) {}
     virtual ~State() = default;
 
-    // No value for a state made without a name.
+    /// No value for a state made without a name.
     const std::optional<std::string>& Name() const { return name; }
 
-    // "State Name: " followed by the name, if any.
+    /// "State Name: " followed by the name, if any.
     virtual std::string ToString() const;
 
     Action Enter;
