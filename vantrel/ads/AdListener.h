@@ -30,12 +30,17 @@ public:
     /// The user clicked the ad.
     Engine::OwnedEvent<AdListener, AdCategory> OnAdLeavingApplication;
 
+    /// Raises OnAdLoaded; for the module that owns the listener (the game only subscribes).
     void InvokeAdLoaded(AdCategory category) const { OnAdLoaded.Invoke(category); }
+    /// Raises OnAdFailedToLoad; for the owning module.
     void InvokeAdFailedToLoad(AdCategory category, const std::string& message) const {
         OnAdFailedToLoad.Invoke(category, message);
     }
+    /// Raises OnAdOpening; for the owning module.
     void InvokeAdOpening(AdCategory category) const { OnAdOpening.Invoke(category); }
+    /// Raises OnAdClosed; for the owning module.
     void InvokeAdClosed(AdCategory category) const { OnAdClosed.Invoke(category); }
+    /// Raises OnAdLeavingApplication; for the owning module.
     void InvokeAdLeavingApplication(AdCategory category) const {
         OnAdLeavingApplication.Invoke(category);
     }

@@ -58,6 +58,7 @@ public:
     AdUnitConfig GetAdUnitConfig(AdCategory category) override;
     std::vector<AdCategory> GetAdCategories(AdType type) override;
 
+    /// Opens the SDK's mediation debugger over the game (main thread).
     void ShowMediationDebugger();
 
     /// The plugin the module chose (for a host's report of which one serves).

@@ -28,6 +28,7 @@ class MAXAdsModule;
 
 class MAXAdsPlugin {
 public:
+    /// The SDK events a plugin reports, one listener event each.
     enum class CallbackType : std::int32_t {
         AdLoaded = 0,
         AdFailedToLoad = 1,
@@ -46,32 +47,44 @@ public:
     /// Made and subscribed to by the module before it creates any ad object; the plugin only
     /// raises their events.
     std::unique_ptr<AdListener> BannerAdListener;
-    std::unique_ptr<AdListener> InterstitialAdListener;
-    std::unique_ptr<VideoAdListener> RewardedVideoAdListener;
+    std::unique_ptr<AdListener> InterstitialAdListener;  ///< interstitial events
+    std::unique_ptr<VideoAdListener> RewardedVideoAdListener;  ///< rewarded-video events
 
     /// Platform set-up, once, after the SDK's initialisation has been started.
     virtual void Initialize() = 0;
     /// Creates the SDK's ad object for one configured unit (of the unit's kind, for its
     /// AdUnitId); from then on its events are reported with this category.
     virtual void InitializeAd(AdCategory category, const MAXAdsAdUnitConfig& adUnitConfig) = 0;
+    /// Requests the banner's ad; AdLoaded or AdFailedToLoad follow.
     virtual void LoadBannerAd(AdCategory category) = 0;
+    /// Makes the banner visible.
     virtual void ShowBannerAd(AdCategory category) = 0;
+    /// Hides the banner, keeping it loaded.
     virtual void HideBannerAd(AdCategory category) = 0;
+    /// Shows a plain view of `color` behind the banner.
     virtual void ShowBannerBack(AdCategory category, const Engine::Color& color) = 0;
+    /// Hides the view behind the banner.
     virtual void HideBannerBack(AdCategory category) = 0;
+    /// Aligns the banner on the screen.
     virtual void SetBannerAdPosition(AdCategory category, BannerAdPosition position) = 0;
+    /// Puts the banner's top-left corner at (x, y) density-independent pixels.
     virtual void SetBannerAdPosition(AdCategory category, std::int32_t x, std::int32_t y) = 0;
+    /// Requests an interstitial; AdLoaded or AdFailedToLoad follow.
     virtual void LoadInterstitialAd(AdCategory category) = 0;
     /// Reports AdOpening when displayed, AdLeavingApplication on a click, AdClosed when
     /// dismissed or when it fails to display.
     virtual void ShowInterstitialAd(AdCategory category) = 0;
     /// False when the placement has no ad object.
     virtual bool IsInterstitialAdLoaded(AdCategory category) = 0;
+    /// Requests a rewarded video; AdLoaded or AdFailedToLoad follow.
     virtual void LoadRewardBasedVideoAd(AdCategory category) = 0;
     /// As ShowInterstitialAd, and AdRewarded when the reward is earned, before AdClosed.
     virtual void ShowRewardBasedVideoAd(AdCategory category) = 0;
+    /// False when the placement has no ad object.
     virtual bool IsRewardBasedVideoAdLoaded(AdCategory category) = 0;
+    /// Passes the user's consent (true: consented) to the SDK.
     virtual void SetPrivacyStatus(bool status) = 0;
+    /// Opens the SDK's mediation debugger.
     virtual void ShowMediationDebugger() = 0;
     /// Density-independent pixels; (0, 0) when the placement is not a banner.
     virtual glm::ivec2 GetBannerViewSize(AdCategory category) = 0;

@@ -13,6 +13,7 @@ public:
     /// The user earned the reward of a rewarded video.
     Engine::OwnedEvent<VideoAdListener, AdCategory> OnAdRewarded;
 
+    /// Raises OnAdRewarded; for the owning module.
     void InvokeAdRewarded(AdCategory category) const { OnAdRewarded.Invoke(category); }
 };
 
