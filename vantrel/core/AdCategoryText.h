@@ -11,6 +11,7 @@ namespace Vantrel::AdCategoryText {
 /// White space as the configuration's editors know it: ASCII blanks and line breaks.
 inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
+/// `text` without leading and trailing white space (kWhiteSpace).
 inline std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string_view::npos)

@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @enum Vantrel::AdType
 /// AdType: the kinds of ad placement.
 
 #include <cstdint>

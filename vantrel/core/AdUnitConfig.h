@@ -14,7 +14,7 @@ struct AdUnitConfig {
     /// The name of the AdCategory member that stands for this placement, matched
     /// case-sensitively (a decimal number stands for that value).
     std::string Category;
-    ::Vantrel::AdType AdType = ::Vantrel::AdType::BannerView;
+    ::Vantrel::AdType AdType = ::Vantrel::AdType::BannerView;  ///< the kind of ad the unit serves
     /// Used by banners only.
     BannerAdSize AdSize = BannerAdSize::Size_Banner;
     /// The ad module loads the placement by itself: once the SDK is ready, after every close

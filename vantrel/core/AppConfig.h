@@ -20,12 +20,12 @@ public:
     /// nullptr when the app has no such asset (tried again on the next call). Needs a Runtime.
     static AppConfig* Instance();
 
-    AdjustConfig Adjust;
-    MAXAdsConfig MAXAds;
+    AdjustConfig Adjust;  ///< install attribution
+    MAXAdsConfig MAXAds;  ///< the mediation SDK and its ad units
     /// The app's id in Apple's app store (the editor's "iTunesConnect Apple Id").
     std::string IOSAppID;
-    PrivacySettingConfig PrivacySetting;
-    AdManagerConfig AdManager;
+    PrivacySettingConfig PrivacySetting;  ///< consent handling
+    AdManagerConfig AdManager;  ///< the ad manager's interval and audio rules
 
     VANTREL_RECORD(AppConfig, Adjust, MAXAds, IOSAppID, PrivacySetting, AdManager);
 

@@ -10,7 +10,9 @@ namespace Vantrel {
 
 class Audio {
 public:
+    /// A music track: an index into AudioConfig's BGM list.
     enum class BGM : std::int32_t {};
+    /// A sound effect: an index into AudioConfig's SE list.
     enum class SE : std::int32_t {};
 };
 

@@ -10,7 +10,7 @@
 namespace Vantrel {
 
 struct AudioListConfig {
-    std::vector<std::string> AudioList;
+    std::vector<std::string> AudioList;  ///< clip resource names, in index order
 
     VANTREL_RECORD(AudioListConfig, AudioList);
 };

@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @enum Vantrel::BannerAdPosition
 /// BannerAdPosition: where a banner is aligned on the screen.
 
 #include <cstdint>

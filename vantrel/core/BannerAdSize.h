@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @enum Vantrel::BannerAdSize
 /// BannerAdSize: the sizes a banner placement can have.
 
 #include <cstdint>

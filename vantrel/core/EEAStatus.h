@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @enum Vantrel::EEAStatus
 /// EEAStatus: whether the user is in the European Economic Area, as a consent module tells.
 
 #include <cstdint>

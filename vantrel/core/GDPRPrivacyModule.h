@@ -8,6 +8,8 @@ namespace Vantrel {
 class GDPRPrivacyModule {
 public:
     virtual ~GDPRPrivacyModule() = default;
+    /// Called once per launch with the consent decision, on the main thread (or at once on the
+    /// registering thread when the decision was already made).
     virtual void SetPrivacyStatus(bool status) = 0;
 };
 

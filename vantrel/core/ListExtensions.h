@@ -37,6 +37,7 @@ T RandomOrDefault(const std::vector<T, A>& list) {
     return Random(list);
 }
 
+/// Removes the last element; does nothing to an empty list.
 template <class T, class A>
 void RemoveLast(std::vector<T, A>& list) {
     if (!list.empty())

@@ -14,14 +14,14 @@ struct MAXAdsConfig {
     /// build sets it); an asset that has the member overrides it.
     MAXAdsConfig();
 
-    MAXAdsConfigPlatform IOS;
-    MAXAdsConfigPlatform Android;
+    MAXAdsConfigPlatform IOS;  ///< the iOS section (kept for the shared configuration file)
+    MAXAdsConfigPlatform Android;  ///< the Android section
     /// A secret of the app's account: never log or show it.
     std::string AppLovinSdkKey;
 
     /// The section of the running platform: this app runs on Android.
     const MAXAdsConfigPlatform& Current() const { return Android; }
-    MAXAdsConfigPlatform& Current() { return Android; }
+    MAXAdsConfigPlatform& Current() { return Android; }  ///< as above, writable
 
     VANTREL_RECORD(MAXAdsConfig, IOS, Android, AppLovinSdkKey);
 };

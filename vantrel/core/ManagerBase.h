@@ -20,6 +20,7 @@
 
 namespace Vantrel {
 
+/// The base of every manager of class T: the process-wide instance and the lifecycle hooks.
 template <class T>
 class ManagerBase : public CallbackObject {
 public:
@@ -32,8 +33,8 @@ public:
     virtual void OnInitialize() {}
     /// The application's lifecycle, forwarded by the dispatcher on the main thread.
     void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
+    void OnResume() override {}  ///< on the main thread
+    void OnQuit() override {}  ///< on the main thread
 
 protected:
     ManagerBase() = default;
@@ -44,6 +45,7 @@ protected:
         ManagersBehaviour::RegisterCallbackObject(this);
     }
 
+    /// Makes a new T and publishes it as Instance(); the replaced one lives on.
     static T* makeInstance() {
         // Every manager ever made lives for the whole process; the list keeps the replaced
         // ones reachable.
@@ -53,6 +55,7 @@ protected:
         instance.store(manager, std::memory_order_release);
         return manager;
     }
+    /// Runs the initialisation step of `manager`.
     static void runInit(T* manager) { static_cast<ManagerBase*>(manager)->init(); }
 
 private:
@@ -110,6 +113,7 @@ public:
 protected:
     ModuleManagerBase() = default;
 
+    /// Initialises the module (once per module class), then the manager.
     void init() override {
         ManagerModuleCache::InitializeModule(Module);
         ManagerBase<T>::init();
@@ -161,6 +165,7 @@ public:
 protected:
     MultiModuleManagerBase() = default;
 
+    /// Initialises the modules in order (each once per module class), then the manager.
     void init() override {
         for (MT1* m : Modules)
             ManagerModuleCache::InitializeModule(m);

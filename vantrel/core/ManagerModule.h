@@ -8,6 +8,8 @@ namespace Vantrel {
 
 class ManagerModule : public CallbackObject {
 public:
+    /// The module's one-time set-up, run by the module cache on the main thread when the first
+    /// manager that uses it initialises.
     virtual void OnInitialize() = 0;
 };
 

@@ -30,6 +30,7 @@ public:
     /// std::invalid_argument for a null module or one the cache did not make.
     static void InitializeModule(ManagerModule* module);
 
+    /// Whether a module of that run-time class has finished OnInitialize. Any thread.
     static bool IsInitialized(std::type_index moduleClass);
 
 private:

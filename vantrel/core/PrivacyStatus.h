@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @enum Vantrel::PrivacyStatus
 /// PrivacyStatus: the user's answer to the consent dialog, also the value saved for later
 /// launches. A saved value may be any int; only these three have names.
 

@@ -8,6 +8,7 @@ namespace Vantrel {
 
 class ApplicationInitializer {
 public:
+    /// Runs the start-up (main thread, from the runtime's start-up hooks).
     static void Initialize();
 };
 
