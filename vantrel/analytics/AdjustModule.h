@@ -14,6 +14,7 @@ namespace Vantrel {
 class AdjustModule final : public TrackingModule {
 public:
     AdjustModule();
+    /// A module over the given plugin (for hosts and tests that bring their own).
     explicit AdjustModule(std::unique_ptr<AdjustPlugin> plugin);
 
     void OnInitialize() override { plugin->OnInitialize(); }
@@ -21,8 +22,10 @@ public:
     void OnResume() override {}
     void OnQuit() override {}
     void SetPrivacyStatus(bool status) override { plugin->SetPrivacyStatus(status); }
+    /// Hands the handler to the plugin; it runs on the SDK's thread.
     void SetOnConversion(ConversionHandler onConversion) override;
 
+    /// The plugin the module chose.
     AdjustPlugin& Plugin() const { return *plugin; }
 
 private:

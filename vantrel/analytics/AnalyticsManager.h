@@ -38,15 +38,18 @@ public:
     /// Calls kept while consent is unknown; older ones are dropped.
     static constexpr std::size_t MaxWaitingActions = 100;
 
+    /// Sends an event without parameters to every module.
     void LogEvent(const std::string& name) { logEvent(name, std::nullopt); }
     /// Only to the modules whose class is exactly M.
     template <class M>
     void LogEvent(const std::string& name) {
         logEvent(name, std::type_index(typeid(M)));
     }
+    /// Sends an event with parameters to every module.
     void LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
         logEvent(name, std::move(parameters), std::nullopt);
     }
+    /// Only to the modules whose class is exactly M.
     template <class M>
     void LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
         logEvent(name, std::move(parameters), std::type_index(typeid(M)));
@@ -58,22 +61,30 @@ public:
     /// being timed) and stops the clock.
     void LogAchieveLevel(const std::string& level);
 
+    /// Records that an ad of the kind was shown.
     void LogAdImpression(AdType adType);
+    /// Records a click on an ad of the kind.
     void LogAdClick(AdType adType);
+    /// Records a completed purchase.
     void LogPurchase(const IAPMetadata& iapMetadata);
 
+    /// Sets a user property in every module.
     void SetUserProperty(const std::string& name, const std::string& property) {
         setUserProperty(name, property, std::nullopt);
     }
+    /// Only in the modules whose class is exactly M.
     template <class M>
     void SetUserProperty(const std::string& name, const std::string& property) {
         setUserProperty(name, property, std::type_index(typeid(M)));
     }
+    /// Sets the user's identifier in every module.
     void SetUserId(const std::string& userId) { setUserId(userId, std::nullopt); }
+    /// Only in the modules whose class is exactly M.
     template <class M>
     void SetUserId(const std::string& userId) {
         setUserId(userId, std::type_index(typeid(M)));
     }
+    /// Sets or, with nullopt, clears where the install came from (the attribution network).
     void SetInstallSource(const std::optional<std::string>& installSource);
 
     /// On the first run after installation: records the version under InstallVersionKey and
@@ -82,7 +93,7 @@ public:
 
     /// The level being timed ("" when none) and its start in UTC ticks (0 when none).
     const std::string& CurrentLevel() const { return currentLevel; }
-    std::int64_t StartTime() const { return startTime; }
+    std::int64_t StartTime() const { return startTime; }  ///< UTC ticks
 
 protected:
     /// The base initialisation, then the consent callback that opens the gate.

@@ -14,6 +14,7 @@ public:
     void OnQuit() override {}
     void SetPrivacyStatus(bool) override {}
     void SetOnConversion(ConversionHandler) override {}
+    /// Does nothing: the placeholder never reports a conversion.
     void OnConversion() {}
 };
 

@@ -10,6 +10,7 @@ public:
 
     /// Sets the flag if it is not set yet.
     static void Initialize();
+    /// Whether Initialize has run in this process. Any thread.
     static bool IsInitialized();
 };
 

@@ -38,6 +38,7 @@ public:
     void SetUserId(const std::string& userId) override;
     void SetInstallSource(const std::optional<std::string>& installSource) override;
 
+    /// The plugin the module chose.
     FirebaseAnalyticsPlugin& Plugin() const { return *plugin; }
 
 private:
