@@ -22,6 +22,7 @@ namespace Vantrel {
 
 class AudioManager final : public SimpleManagerBase<AudioManager> {
 public:
+    /// The fade length, in seconds, when the caller gives none.
     static constexpr float DefaultFadeTime = 1.0f;
 
     /// The channels. Any value other than SE means the music channel.
@@ -32,18 +33,27 @@ public:
 
     void OnInitialize() override;
 
+    /// The channel's volume, 0 to 1.
     float GetVolume(Type type = Type::BGM) const;
+    /// Sets the channel's volume, 0 to 1.
     void SetVolume(float volume, Type type = Type::BGM);
+    /// Mutes or unmutes one channel; the volume is kept.
     void SetMute(bool mute, Type type);
+    /// Mutes or unmutes both channels.
     void SetMute(bool mute);
+    /// Whether the channel is muted.
     bool IsMute(Type type) const;
 
     /// Track and effect numbers outside their lists throw std::out_of_range, naming the list
     /// and the number, before anything changes.
     void PlayBGM(Audio::BGM bgm);
+    /// Stops the music (and any fade).
     void StopBGM();
+    /// Plays another track at once.
     void ChangeBGM(Audio::BGM bgm);
+    /// Pauses the music where it is.
     void PauseBGM();
+    /// Resumes paused music.
     void ResumeBGM();
 
     /// Fades step on the game clock (frozen at time scale 0), 1/30 s of real time apart; the
@@ -51,14 +61,18 @@ public:
     /// that is stopped never calls it.
     void PlayBGMWithFade(Audio::BGM bgm, float fadeTime = DefaultFadeTime,
                          std::function<void()> onCompleted = {});
+    /// Fades the music out, then stops it.
     void StopBGMWithFade(float fadeTime = DefaultFadeTime, std::function<void()> onCompleted = {});
+    /// Fades the current track out, then the new one in.
     void ChangeBGMWithFade(Audio::BGM bgm, float fadeTime = DefaultFadeTime,
                            std::function<void()> onCompleted = {});
 
     /// The clip set on the music channel, or nullptr.
     std::shared_ptr<const Engine::AudioClip> GetPlayingBGMClip() const;
 
+    /// Plays a sound effect over whatever already plays.
     void PlaySE(Audio::SE se);
+    /// Stops every sound effect.
     void StopSE();
 
 private:
