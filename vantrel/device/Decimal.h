@@ -12,6 +12,7 @@ namespace Vantrel {
 
 class Decimal {
 public:
+    /// The most decimals a value may have.
     static constexpr int MaxScale = 18;
 
     constexpr Decimal() = default;
@@ -23,7 +24,9 @@ public:
     /// value beyond 64-bit units or more than MaxScale decimals.
     static Decimal Parse(std::string_view text);
 
+    /// The unscaled digits (199 for 1.99).
     std::int64_t Units() const { return units; }
+    /// The number of decimals (2 for 1.99).
     int Scale() const { return scale; }
 
     /// The nearest double (exact for the prices a store has).

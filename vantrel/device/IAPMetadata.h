@@ -12,15 +12,16 @@
 namespace Vantrel {
 
 struct IAPMetadata {
-    std::string ProductId;
+    std::string ProductId;  ///< the store's product identifier
+    /// Consumable, non-consumable or subscription.
     IAPProductType ProductType = IAPProductType::Consumable;
     /// The price in the store's currency, exactly.
     Decimal LocalizedPrice;
     /// The price as the store formats it ("€1,99").
     std::string LocalizedPriceString;
-    std::string LocalizedTitle;
-    std::string LocalizedDescription;
-    std::string CurrencyCode;
+    std::string LocalizedTitle;  ///< the store's title, in the user's language
+    std::string LocalizedDescription;  ///< the store's description, in the user's language
+    std::string CurrencyCode;  ///< ISO 4217 code of the price's currency ("EUR")
 
     friend bool operator==(const IAPMetadata&, const IAPMetadata&) = default;
 };

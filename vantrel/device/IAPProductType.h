@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @enum Vantrel::IAPProductType
 /// IAPProductType: whether a product can be bought again after use.
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @enum Vantrel::IAPProduct
 /// IAPProduct: the products on sale. This app sells none; a game adds its products as values
 /// (and their store identifiers to IAPProductIdConverter).
 

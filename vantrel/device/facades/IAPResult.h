@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @enum Vantrel::IAPResult
 /// IAPResult: how a purchase ended.
 
 #include <cstdint>
