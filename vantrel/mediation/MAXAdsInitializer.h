@@ -23,7 +23,9 @@ public:
     /// Runs the action at once when the SDK is ready, else on the main thread once it is.
     static void InvokeAfterInitialize(std::function<void()> action);
 
+    /// Whether the SDK has reported the end of its initialisation.
     static bool IsInitialized();
+    /// The EEA status the SDK reported (EEAStatus::None before it has, and with the stub).
     static EEAStatus GetEEAStatus();
 
     /// Installs the plugin the facade works through, in place of the platform's own choice
@@ -31,6 +33,7 @@ public:
     /// afterwards it throws std::logic_error, since the SDK may already be starting.
     static void UsePlugin(std::unique_ptr<MAXAdsInitializerPlugin> plugin);
 
+    /// Whether Initialize has started the SDK in this process.
     static bool InitializeStarted();
 
 private:

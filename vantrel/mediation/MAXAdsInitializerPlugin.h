@@ -15,6 +15,7 @@ namespace Vantrel {
 
 class MAXAdsInitializerPlugin {
 public:
+    /// Work that waits for the SDK.
     using Action = std::function<void()>;
 
     virtual ~MAXAdsInitializerPlugin() = default;

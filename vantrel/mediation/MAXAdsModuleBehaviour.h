@@ -24,6 +24,7 @@ namespace Vantrel {
 
 class MAXAdsModuleBehaviour final : public Engine::Behaviour {
 public:
+    /// Work handed to the main thread.
     using Action = std::function<void()>;
 
     /// The posting side of one dispatcher.
@@ -45,6 +46,7 @@ public:
         /// Whether the dispatcher still runs (any thread).
         bool IsOpen() const { return open.load(std::memory_order_acquire); }
 
+        /// Made by the dispatcher, on the main thread, which it then takes as the main thread.
         explicit Queue(MAXAdsModuleBehaviour& owner);
 
     private:
@@ -78,13 +80,16 @@ public:
 
     /// Main thread: the same as through the queue.
     void RunOnMainThread(Action action) { queue->RunOnMainThread(std::move(action)); }
+    /// Main thread: the same as through the queue.
     void StartRoutineOnMainThread(Engine::Routine routine) {
         queue->StartRoutineOnMainThread(std::move(routine));
     }
+    /// Whether the calling thread is the dispatcher's main thread.
     bool IsMainThread() const { return queue->IsMainThread(); }
 
     /// The per-frame drain.
     void Update() override;
+    /// Closes the queue: later posts are dropped, and logged.
     void OnDestroy() override;
 
     MAXAdsModuleBehaviour();
