@@ -18,6 +18,7 @@ namespace Vantrel {
 
 class GDPRConsentModuleRegistry {
 public:
+    /// Makes a new module of the registered class.
     using Factory = std::function<std::unique_ptr<GDPRConsentModule>()>;
 
     /// Registers `factory` under the full class name. Throws std::invalid_argument for an
@@ -35,6 +36,7 @@ public:
         Register(std::move(fullName), [] { return std::make_unique<T>(); });
     }
 
+    /// Whether a class is registered under exactly that name.
     static bool IsRegistered(std::string_view fullName);
 
     /// A new instance of the class registered under the exact name, or nullptr when there is

@@ -18,6 +18,7 @@ namespace Vantrel {
 
 class GDPRConsentMAXAdsModule final : public GDPRConsentModule {
 public:
+    /// The class name the configuration gives to choose this module.
     static constexpr std::string_view ClassName = "Vantrel.GDPRConsentMAXAdsModule";
 
     /// Registers this class with the consent-module registry under ClassName. Any thread;
@@ -27,6 +28,7 @@ public:
     /// With the platform's plugin: the Android one with a Java VM and an activity, the stub
     /// otherwise.
     GDPRConsentMAXAdsModule();
+    /// A module over the given plugin (for hosts and tests that bring their own).
     explicit GDPRConsentMAXAdsModule(std::unique_ptr<GDPRConsentMAXAdsPlugin> plugin);
 
     /// Starts the mediation SDK unless someone already has.
@@ -42,6 +44,7 @@ public:
         bool dialogShown = false;                    ///< ShowConsentDialog was called
         std::optional<PrivacyStatus> dialogOutcome;  ///< the dialog's outcome, once known
     };
+    /// A copy of what the module has seen so far. Any thread.
     ConsentFlow Flow() const;
 
 private:
