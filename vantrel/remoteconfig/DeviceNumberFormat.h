@@ -8,11 +8,13 @@
 
 namespace Vantrel {
 
+/// The separators of the device's current locale (see the file's description). Any thread.
 NumberFormat DeviceNumberFormat();
 
 /// The two sources, for tests and hosts. The Java one needs a running VM (it throws
 /// Engine::Java::JavaException otherwise); the process one never throws.
 NumberFormat JavaLocaleNumberFormat();
+/// The separators of the process's numeric C locale.
 NumberFormat ProcessLocaleNumberFormat();
 
 }  // namespace Vantrel

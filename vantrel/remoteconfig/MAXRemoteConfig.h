@@ -34,6 +34,7 @@ public:
     /// The service, or nullptr before Initialize. Any thread.
     static MAXRemoteConfig* Instance();
 
+    /// A service over the given plugin; Initialize is the usual way to make one.
     explicit MAXRemoteConfig(std::unique_ptr<MAXRemoteConfigPlugin> plugin);
     ~MAXRemoteConfig();
     MAXRemoteConfig(const MAXRemoteConfig&) = delete;
@@ -54,10 +55,15 @@ public:
     /// Any thread; the default before the SDK has initialised, when the SDK has no value, or
     /// when its value is not a well-formed number of the type in the device's locale.
     bool GetBoolVariable(const std::string& key, bool defaultValue) const;
+    /// As GetBoolVariable, for text (taken as it is).
     std::string GetStringVariable(const std::string& key, const std::string& defaultValue) const;
+    /// As GetBoolVariable, for a 32-bit integer.
     std::int32_t GetIntVariable(const std::string& key, std::int32_t defaultValue) const;
+    /// As GetBoolVariable, for a 64-bit integer.
     std::int64_t GetLongVariable(const std::string& key, std::int64_t defaultValue) const;
+    /// As GetBoolVariable, for a float.
     float GetFloatVariable(const std::string& key, float defaultValue) const;
+    /// As GetBoolVariable, for a double.
     double GetDoubleVariable(const std::string& key, double defaultValue) const;
 
     /// What the service has seen in this launch, for displays and diagnostics.
@@ -67,6 +73,7 @@ public:
         VariableNames lastUpdate;      ///< the names of the latest one
         bool flagSavePending = false;  ///< the last save of the fetched flag failed
     };
+    /// A copy of the record. Any thread.
     FetchRecord GetFetchRecord() const;
 
 private:

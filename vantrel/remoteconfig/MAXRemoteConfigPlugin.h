@@ -21,13 +21,16 @@ public:
 
     /// Main thread, once the SDK has initialised.
     virtual void LoadVariables() = 0;
+    /// The SDK's value as a bool, or the default. Any thread.
     virtual bool GetBoolVariable(const std::string& key, bool defaultValue) = 0;
+    /// The SDK's value as text, or the default. Any thread.
     virtual std::string GetStringVariable(const std::string& key,
                                           const std::string& defaultValue) = 0;
 
 protected:
     MAXRemoteConfigPlugin() = default;
 
+    /// Raises OnVariableUpdate; for the platform plugin, on the thread the SDK reports on.
     void RaiseVariableUpdate(const VariableNames& names) const { onVariableUpdate.Invoke(names); }
 
 private:

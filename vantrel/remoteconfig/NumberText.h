@@ -16,7 +16,7 @@ namespace Vantrel {
 
 /// The separators of one locale, as UTF-8 text.
 struct NumberFormat {
-    std::string decimalSeparator = ".";
+    std::string decimalSeparator = ".";  ///< between the integral and the fractional part
     /// Empty: the locale groups no digits, and a separator in the text makes it no number.
     std::string groupSeparator = ",";
     /// Accepted besides "-" (some locales write U+2212).
@@ -26,16 +26,23 @@ struct NumberFormat {
     static NumberFormat Invariant() { return {}; }
 };
 
+/// The value in the general form, with the format's negative sign.
 std::string FormatGeneral(std::int32_t value, const NumberFormat& format);
+/// The value in the general form, with the format's negative sign.
 std::string FormatGeneral(std::int64_t value, const NumberFormat& format);
+/// The shortest text that reads back as the same float, with the format's separators.
 std::string FormatGeneral(float value, const NumberFormat& format);
+/// The shortest text that reads back as the same double, with the format's separators.
 std::string FormatGeneral(double value, const NumberFormat& format);
 
 /// The value the text names, or nothing when it is not a number of that form or lies outside
 /// the type's range.
 std::optional<std::int32_t> ParseInt32(std::string_view text, const NumberFormat& format);
+/// As ParseInt32, for 64 bits.
 std::optional<std::int64_t> ParseInt64(std::string_view text, const NumberFormat& format);
+/// As ParseInt32, for a float (decimal separator, exponent, group separators allowed).
 std::optional<float> ParseFloat(std::string_view text, const NumberFormat& format);
+/// As ParseFloat, for a double.
 std::optional<double> ParseDouble(std::string_view text, const NumberFormat& format);
 
 }  // namespace Vantrel

@@ -13,6 +13,7 @@ namespace Vantrel {
 /// The names of the variables that arrived, read-only for the handlers.
 using VariableNames = std::vector<std::string>;
 
+/// The variable-update event of class Owner.
 template <class Owner>
 using VariableUpdateEvent = Engine::OwnedEvent<Owner, const VariableNames&>;
 
