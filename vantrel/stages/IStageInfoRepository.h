@@ -18,16 +18,21 @@ public:
     virtual const StageInfo* operator[](const IndexInfo& indexInfo) const = 0;
     /// The stage after `indexInfo`, or nullptr at the end of the catalogue.
     virtual const StageInfo* Next(const IndexInfo& indexInfo) const = 0;
+    /// Whether a stage follows `indexInfo`.
     virtual bool HasNext(const IndexInfo& indexInfo) const = 0;
 
     /// The stages in list order.
     virtual std::span<const StageInfo> StageInfos() const = 0;
+    /// The stages in list order, for range-for.
     std::span<const StageInfo>::iterator begin() const { return StageInfos().begin(); }
+    /// The end of the stages, for range-for.
     std::span<const StageInfo>::iterator end() const { return StageInfos().end(); }
 
 protected:
     IStageInfoRepository() = default;
+    /// Copies are for implementations only.
     IStageInfoRepository(const IStageInfoRepository&) = default;
+    /// Copies are for implementations only.
     IStageInfoRepository& operator=(const IStageInfoRepository&) = default;
 };
 

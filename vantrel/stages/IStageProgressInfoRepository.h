@@ -26,8 +26,11 @@ public:
     /// Removes the stored record; the next shared repository starts empty.
     virtual void Delete() = 0;
 
+    /// How many stages are cleared in all.
     virtual std::int32_t Count() const = 0;
+    /// How many stages are cleared in `world`.
     virtual std::int32_t CountOfWorld(std::int32_t world) const = 0;
+    /// How many stages are cleared in `level` of `world`.
     virtual std::int32_t CountsOfLevel(std::int32_t world, std::int32_t level) const = 0;
     /// The furthest cleared address in that world and level, if any.
     virtual std::optional<IndexInfo> MaxIndexOfLevel(std::int32_t world,
@@ -37,14 +40,18 @@ public:
 
     /// The records in the order they were added.
     virtual std::span<const StageProgressInfo> StageProgressInfos() const = 0;
+    /// The records in the order they were added, for range-for.
     std::span<const StageProgressInfo>::iterator begin() const {
         return StageProgressInfos().begin();
     }
+    /// The end of the records, for range-for.
     std::span<const StageProgressInfo>::iterator end() const { return StageProgressInfos().end(); }
 
 protected:
     IStageProgressInfoRepository() = default;
+    /// Copies are for implementations only.
     IStageProgressInfoRepository(const IStageProgressInfoRepository&) = default;
+    /// Copies are for implementations only.
     IStageProgressInfoRepository& operator=(const IStageProgressInfoRepository&) = default;
 };
 

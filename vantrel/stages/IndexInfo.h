@@ -22,13 +22,15 @@ public:
 
     constexpr IndexInfo() = default;
 
+    /// The world, the outermost part of the address.
     constexpr std::int32_t World() const { return _world; }
-    constexpr void SetWorld(std::int32_t value) { _world = value; }
-    constexpr std::int32_t Level() const { return _level; }
-    constexpr void SetLevel(std::int32_t value) { _level = value; }
-    constexpr std::int32_t Stage() const { return _stage; }
-    constexpr void SetStage(std::int32_t value) { _stage = value; }
+    constexpr void SetWorld(std::int32_t value) { _world = value; }  ///< sets the world
+    constexpr std::int32_t Level() const { return _level; }  ///< the level within the world
+    constexpr void SetLevel(std::int32_t value) { _level = value; }  ///< sets the level
+    constexpr std::int32_t Stage() const { return _stage; }  ///< the stage within the level
+    constexpr void SetStage(std::int32_t value) { _stage = value; }  ///< sets the stage
 
+    /// Whether both name the same stage.
     constexpr bool Equals(const IndexInfo& other) const { return *this == other; }
 
     /// The stored progress and the hash containers of the game rely on this exact value.
@@ -69,8 +71,10 @@ std::ostream& operator<<(std::ostream& out, const IndexInfo& indexInfo);
 
 }  // namespace Vantrel
 
+/// Hashes an address by its GetHashCode.
 template <>
 struct std::hash<Vantrel::IndexInfo> {
+    /// The address's GetHashCode, widened.
     std::size_t operator()(const Vantrel::IndexInfo& indexInfo) const noexcept {
         return static_cast<std::uint32_t>(indexInfo.GetHashCode());
     }

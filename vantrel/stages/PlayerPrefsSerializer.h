@@ -52,6 +52,7 @@ public:
                                                         const T& data) noexcept {
         return SetData(key, &data);
     }
+    /// As above, for a shared record.
     template <class T>
     static bool SetData(std::string_view key, const std::shared_ptr<T>& data) noexcept {
         return SetData(key, data.get());

@@ -11,7 +11,9 @@ class StageInfo {
 public:
     StageInfo() = default;
 
+    /// The stage's address.
     const IndexInfo& Index() const { return _index; }
+    /// Sets the stage's address.
     void SetIndex(const IndexInfo& value) { _index = value; }
 
 private:

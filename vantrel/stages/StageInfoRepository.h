@@ -22,6 +22,7 @@ public:
 
     const StageInfo* operator[](const IndexInfo& indexInfo) const override;
     const StageInfo* Next(const IndexInfo& indexInfo) const override;
+    /// Whether a stage follows `indexInfo` in the catalogue.
     bool HasNext(const IndexInfo& indexInfo) const override;
     std::span<const StageInfo> StageInfos() const override { return _stageInfos; }
 

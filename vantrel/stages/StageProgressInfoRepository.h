@@ -45,7 +45,9 @@ public:
 
     /// How many stages are cleared, in all, in `world`, and in `level` of `world`; never throw.
     std::int32_t Count() const override;
+    /// See Count.
     std::int32_t CountOfWorld(std::int32_t world) const override;
+    /// See Count.
     std::int32_t CountsOfLevel(std::int32_t world, std::int32_t level) const override;
     /// The furthest cleared stage of that level or world, or none; never throw.
     std::optional<IndexInfo> MaxIndexOfLevel(std::int32_t world, std::int32_t level) const override;

@@ -38,6 +38,7 @@ private:
     std::shared_ptr<StageProgressInfoRepository> _progressInfoRepository;
 
 public:
+    /// The members InjectionContainer::InjectInto fills, in order.
     static constexpr auto InjectedMembers() {
         return std::make_tuple(&StageService::_stageInfoRepository,
                                &StageService::_progressInfoRepository);

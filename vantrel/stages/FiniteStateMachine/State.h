@@ -13,9 +13,11 @@ namespace Vantrel::FiniteStateMachine {
 
 class State {
 public:
+    /// One of a state's actions; an empty one is skipped.
     using Action = std::function<void()>;
 
     State() = default;
+    /// A state named `name`.
     explicit State(std::string name) : name(std::move(name)) {}
     virtual ~State() = default;
 
@@ -25,9 +27,9 @@ public:
     /// "State Name: " followed by the name, if any.
     virtual std::string ToString() const;
 
-    Action Enter;
-    Action Execute;
-    Action Exit;
+    Action Enter;  ///< run when the machine enters the state
+    Action Execute;  ///< run on every tick of the machine while the state is current
+    Action Exit;  ///< run when the machine leaves the state
 
 private:
     std::optional<std::string> name;
