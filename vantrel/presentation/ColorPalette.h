@@ -15,8 +15,10 @@ namespace Vantrel {
 class ColorPalette {
 public:
     ColorPalette() = default;
+    /// A palette of the given colours.
     explicit ColorPalette(std::vector<Engine::Color> stageColors);
 
+    /// The colours, as authored.
     const std::vector<Engine::Color>& StageColors() const { return _stageColors; }
 
     /// A uniformly random stage colour other than the last one handed out (colours closer

@@ -19,6 +19,7 @@ public:
 
     /// Takes the main camera and its own transform.
     void Start() override;
+    /// Moves the object to follow the pointer while a drag that began on it lasts.
     void OnPointerDrag() override;
 
 private:

@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @enum Vantrel::Ease
 /// Ease: the easing curves a tween can follow, as authored values. Unset lets the tweening
 /// code use its default curve. The values are stored in authored data: never renumber.
 

@@ -37,10 +37,12 @@ namespace Vantrel::LayoutRectExtensions {
 VANTREL_EXT_AXIS_FAMILY_2D(Anchored, ::Vantrel::ExtensionProperties::LayoutRectAnchoredPosition)
 VANTREL_EXT_AXIS_FAMILY_2D(Size, ::Vantrel::ExtensionProperties::LayoutRectSizeDelta)
 
+/// Replaces both components of the anchored position; returns the rect.
 inline Engine::LayoutRect& SetAnchoredPosition(Engine::LayoutRect& rect, float x, float y) {
     return ExtensionFamily::Replace<ExtensionProperties::LayoutRectAnchoredPosition, 0, 1>(rect, x,
                                                                                            y);
 }
+/// The anchored position.
 inline glm::vec2 AnchoredPosition(const Engine::LayoutRect& rect) {
     return rect.AnchoredPosition();
 }

@@ -47,8 +47,11 @@ public:
     /// missing.
     void Reset();
 
+    /// The path points added so far.
     const std::vector<glm::vec3>& Points() const { return _points; }
+    /// The edge points added so far, two per path point.
     const std::vector<glm::vec3>& Vertices() const { return _vertices; }
+    /// The triangle indices of the strip, three per triangle.
     const std::vector<std::int32_t>& Triangles() const { return _triangles; }
     /// Index of the first vertex of the previous edge pair; 0 when empty.
     std::int32_t Offset() const { return _offset; }

@@ -14,8 +14,10 @@ namespace Vantrel {
 
 class SafeAreaFitter : public Engine::Behaviour {
 public:
+    /// A fitter of `safeAreaContent` (may be empty: nothing is fitted).
     explicit SafeAreaFitter(Engine::Ref<Engine::LayoutRect> safeAreaContent = {});
 
+    /// Sets the panel's anchors again when the safe area has changed since the last frame.
     void Update() override;
 
 private:
