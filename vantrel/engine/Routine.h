@@ -24,19 +24,28 @@ class Behaviour;
 class Runtime;
 struct RoutineState;
 
+/// Awaited in a routine: resumes once `seconds` of game time have passed (scaled by the time
+/// scale, frozen at 0).
 struct WaitForSeconds {
-    double seconds;
+    double seconds;  ///< how long to wait
 };
+/// Awaited in a routine: resumes once `seconds` of real time have passed.
 struct WaitForSecondsRealtime {
-    double seconds;
+    double seconds;  ///< how long to wait
 };
+/// Awaited in a routine: resumes in the next frame.
 struct NextFrame {};
 
+/// The coroutine of a routine: what a routine function returns. Move-only; it owns the
+/// coroutine until Behaviour::StartRoutine takes it, or a routine co_awaits it. Routines run on
+/// the main thread, inside Runtime::Tick (their first step inside StartRoutine).
 class Routine {
 public:
     struct promise_type;
+    /// The coroutine handle.
     using Handle = std::coroutine_handle<promise_type>;
 
+    /// @cond
     struct WaitAwaiter {
         enum class Kind { Frame, GameTime, RealTime } kind;
         double seconds;
@@ -89,8 +98,11 @@ public:
             return ChildAwaiter(child.release());
         }
     };
+    /// @endcond
 
+    /// Takes the coroutine over; `other` is left empty.
     Routine(Routine&& other) noexcept : handle(other.release()) {}
+    /// Destroys the coroutine held and takes over `other`'s.
     Routine& operator=(Routine&& other) noexcept;
     Routine(const Routine&) = delete;
     ~Routine() {
@@ -98,6 +110,7 @@ public:
             handle.destroy();
     }
 
+    /// Gives the coroutine up without destroying it (for the scheduler).
     Handle release() noexcept {
         Handle h = handle;
         handle = {};
@@ -114,8 +127,11 @@ private:
 class RoutineHandle {
 public:
     RoutineHandle() = default;
+    /// Whether the routine has neither ended nor been stopped.
     bool IsRunning() const;
+    /// Stops the routine where it waits: it never resumes. Main thread.
     void Stop() const;
+    /// IsRunning().
     explicit operator bool() const { return IsRunning(); }
 
 private:
@@ -124,6 +140,7 @@ private:
     std::shared_ptr<RoutineState> state;
 };
 
+/// @cond
 /// What the scheduler keeps for one started routine.
 struct RoutineState {
     enum class Wait { None, Frame, GameTime, RealTime };
@@ -137,5 +154,6 @@ struct RoutineState {
     bool running = false;
     bool finished = false;
 };
+/// @endcond
 
 }  // namespace Vantrel::Engine

@@ -11,7 +11,9 @@ class Transform;
 
 class Component : public Object {
 public:
+    /// The scene object the component is attached to.
     SceneObject& GetSceneObject() const { return *owner; }
+    /// That scene object's transform.
     Transform& GetTransform() const;
 
 protected:

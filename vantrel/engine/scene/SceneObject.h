@@ -2,6 +2,9 @@
 /// @class Vantrel::Engine::SceneObject
 /// SceneObject: a named object of the scene graph with a transform, components, an active
 /// flag and a layer. The runtime owns every scene object; others hold Ref handles.
+///
+/// Threads: the scene graph belongs to the runtime's main thread; scene objects and their
+/// components are made, changed and destroyed only there (IsDestroyed may be asked anywhere).
 
 #include <memory>
 #include <string>
@@ -29,22 +32,32 @@ public:
     /// Makes a scene object in the current runtime's scene (a root, active, layer 0).
     static SceneObject& Create(std::string name);
 
+    /// The object's name (Runtime::Find looks it up).
     const std::string& Name() const { return name; }
+    /// Renames the object.
     void SetName(std::string value) { name = std::move(value); }
 
+    /// The object's own active flag.
     bool ActiveSelf() const { return active; }
+    /// Active itself and every ancestor active.
     bool ActiveInHierarchy() const;
+    /// Sets the object's own active flag.
     void SetActive(bool value) { active = value; }
 
+    /// The layer index (Layers names them; cameras draw by layer mask).
     int Layer() const { return layer; }
+    /// Moves the object to another layer.
     void SetLayer(int value) { layer = value; }
 
+    /// The object's place in the hierarchy, made with it.
     Transform& GetTransform() const { return *transform; }
+    /// The runtime that owns the object.
     Runtime& GetRuntime() const { return runtime; }
 
     /// Marks the object (moved to the root first, as survival is per root) to outlive
     /// scene loads.
     void DontDestroyOnLoad();
+    /// Whether DontDestroyOnLoad marked the object.
     bool SurvivesSceneLoad() const { return survivesSceneLoad; }
 
     /// Attaches a new component; a Behaviour's Awake runs inside this call.
@@ -69,6 +82,7 @@ public:
         return nullptr;
     }
 
+    /// Every live component of type T (or derived from it), in attachment order.
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
@@ -81,9 +95,11 @@ public:
         return found;
     }
 
+    /// The first live component of type T on this object or, depth first, on its descendants.
     template <class T>
     T* GetComponentInChildren() const;
 
+    /// For the runtime: Create is the way to make one.
     SceneObject(std::string name, Runtime& runtime);
     ~SceneObject() override;
 
