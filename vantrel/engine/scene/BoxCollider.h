@@ -15,16 +15,22 @@ namespace Vantrel::Engine {
 class BoxCollider final : public Component {
 public:
     BoxCollider() = default;
+    /// A box of size `boxSize` around `centre`, in local space.
     BoxCollider(const glm::vec3& centre, const glm::vec3& boxSize)
         : center(centre), size(boxSize) {}
 
+    /// The box's centre in local space.
     const glm::vec3& Center() const { return center; }
+    /// Moves the box's centre.
     void SetCenter(const glm::vec3& value) { center = value; }
     /// A negative component counts as its absolute value.
     const glm::vec3& Size() const { return size; }
+    /// Resizes the box.
     void SetSize(const glm::vec3& value) { size = value; }
 
+    /// Whether the pointer can hit the box (true at first).
     bool Enabled() const { return enabled; }
+    /// Switches hits on or off.
     void SetEnabled(bool value) { enabled = value; }
 
     /// The world distance along the ray at which it enters the box, when that is within

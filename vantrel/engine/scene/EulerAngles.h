@@ -10,6 +10,7 @@
 
 namespace Vantrel::Engine {
 
+/// The rotation of Euler angles in degrees.
 glm::quat QuaternionFromEuler(const glm::vec3& degrees);
 
 /// Angles each in [0, 360); x is read within [-90, 90] before wrapping (270 stands for -90).
