@@ -23,29 +23,40 @@ public:
 
     /// Vertical field of view in degrees. Throws std::invalid_argument outside (0, 180).
     float FieldOfView() const { return fieldOfView; }
+    /// Sets the vertical field of view.
     void SetFieldOfView(float degrees);
 
     /// Distances along the view axis; both positive and finite (std::invalid_argument).
     float NearClipPlane() const { return nearClipPlane; }
+    /// Sets the near plane's distance.
     void SetNearClipPlane(float distance);
+    /// The far plane's distance.
     float FarClipPlane() const { return farClipPlane; }
+    /// Sets the far plane's distance.
     void SetFarClipPlane(float distance);
 
     /// The layers it draws (bit i for layer i).
     std::int32_t CullingMask() const { return cullingMask; }
+    /// Sets the layers it draws.
     void SetCullingMask(std::int32_t mask) { cullingMask = mask; }
     /// Whether a layer is in the mask; a layer outside 0..31 never is.
     bool Draws(int layer) const;
 
+    /// Whether the camera draws (true at first).
     bool Enabled() const { return enabled; }
+    /// Switches the camera on or off.
     void SetEnabled(bool value) { enabled = value; }
 
     /// Marks the camera as the scene's main one (the one Main() finds).
     bool IsMain() const { return isMain; }
+    /// Marks or unmarks the camera as a main one.
     void SetMain(bool value) { isMain = value; }
 
+    /// The width it draws, in pixels: the screen's.
     int PixelWidth() const;
+    /// The height it draws, in pixels: the screen's.
     int PixelHeight() const;
+    /// Width over height of the screen.
     float Aspect() const;
 
     /// World point to screen pixels; z is the depth in front of the camera (negative behind
@@ -59,6 +70,7 @@ public:
     /// The first camera marked main that is enabled on an active scene object, in creation
     /// order, or nullptr. The parameterless form uses the current runtime.
     static Camera* Main();
+    /// The same in the given runtime.
     static Camera* Main(const Runtime& runtime);
 
 private:

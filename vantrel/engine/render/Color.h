@@ -9,10 +9,10 @@
 namespace Vantrel::Engine {
 
 struct Color {
-    float r = 0;
-    float g = 0;
-    float b = 0;
-    float a = 0;
+    float r = 0;  ///< red
+    float g = 0;  ///< green
+    float b = 0;  ///< blue
+    float a = 0;  ///< alpha (1: opaque)
 
     /// Exact comparison of all four components.
     friend bool operator==(const Color&, const Color&) = default;

@@ -15,6 +15,7 @@ namespace Vantrel::Engine {
 
 class Layers {
 public:
+    /// How many layers there are (0..31).
     static constexpr int Count = 32;
 
     Layers();
@@ -35,8 +36,8 @@ public:
     /// The mask of one layer; std::out_of_range outside 0..31.
     static std::int32_t MaskOf(int layer);
 
-    static constexpr std::int32_t Everything = -1;
-    static constexpr std::int32_t Nothing = 0;
+    static constexpr std::int32_t Everything = -1;  ///< the mask of every layer
+    static constexpr std::int32_t Nothing = 0;  ///< the mask of no layer
 
 private:
     std::array<std::string, Count> names;

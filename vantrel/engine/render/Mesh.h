@@ -17,13 +17,16 @@ class Mesh {
 public:
     Mesh() = default;
 
+    /// The vertex positions.
     const std::vector<glm::vec3>& Vertices() const { return vertices; }
+    /// How many vertices there are.
     std::size_t VertexCount() const { return vertices.size(); }
     /// Copies the positions. Throws std::out_of_range when the current triangles refer to a
     /// vertex beyond the new count (clear the mesh or set the triangles first). The normals
     /// are dropped when the vertex count changes.
     void SetVertices(std::span<const glm::vec3> positions);
 
+    /// The triangle corner indices, three per triangle.
     const std::vector<std::int32_t>& Triangles() const { return triangles; }
     /// Copies the indices. Throws std::invalid_argument when their count is not a multiple of
     /// three and std::out_of_range when one lies outside the vertices; the mesh is then

@@ -13,7 +13,9 @@ class MeshDrawer final : public Component {
 public:
     MeshDrawer() = default;
 
+    /// Whether it draws (true at first).
     bool Enabled() const { return enabled; }
+    /// Switches drawing on or off.
     void SetEnabled(bool value) { enabled = value; }
 
     /// What a frame would draw: the held mesh, or nullptr when the drawer is disabled, the

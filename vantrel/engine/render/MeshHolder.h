@@ -14,11 +14,14 @@ namespace Vantrel::Engine {
 class MeshHolder final : public Component {
 public:
     MeshHolder() = default;
+    /// A holder of `initial`.
     explicit MeshHolder(std::shared_ptr<Mesh> initial) : mesh(std::move(initial)) {}
 
     /// The held mesh, or nullptr when there is none.
     Mesh* GetMesh() const { return mesh.get(); }
+    /// The mesh held (shared with whoever else holds it), or nullptr.
     const std::shared_ptr<Mesh>& SharedMesh() const { return mesh; }
+    /// Holds another mesh.
     void SetMesh(std::shared_ptr<Mesh> value) { mesh = std::move(value); }
 
 private:

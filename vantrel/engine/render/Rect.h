@@ -8,12 +8,14 @@
 namespace Vantrel::Engine {
 
 struct Rect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
+    float x = 0;  ///< left edge
+    float y = 0;  ///< bottom edge
+    float width = 0;  ///< extent along x
+    float height = 0;  ///< extent along y
 
+    /// The right edge.
     float XMax() const { return x + width; }
+    /// The top edge.
     float YMax() const { return y + height; }
 
     /// Exact comparison of all four components.

@@ -10,14 +10,18 @@ namespace Vantrel::Engine {
 
 class Screen {
 public:
+    /// The width before the host sets one, in pixels.
     static constexpr int DefaultWidth = 1080;
+    /// The height before the host sets one, in pixels.
     static constexpr int DefaultHeight = 1920;
 
     Screen() = default;
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
+    /// The display's width in pixels.
     int Width() const { return width; }
+    /// The display's height in pixels.
     int Height() const { return height; }
     /// Throws std::invalid_argument unless both are positive.
     void SetSize(int widthPixels, int heightPixels);
