@@ -30,16 +30,22 @@ public:
     static std::shared_ptr<const AudioClip> FromSamples(std::string name, int sampleRate,
                                                         int channels, std::vector<float> samples);
 
+    /// The clip's name (for a decoded clip, its file name without folder or extension).
     const std::string& Name() const { return name; }
+    /// Frames per second.
     int SampleRate() const { return sampleRate; }
+    /// 1 (mono) or 2 (stereo).
     int Channels() const { return channels; }
+    /// How many frames the clip has.
     std::size_t Frames() const { return frames; }
+    /// The clip's length in seconds.
     double LengthSeconds() const { return static_cast<double>(frames) / sampleRate; }
 
     /// Interleaved samples, Frames() * Channels() of them, followed by one silent guard
     /// frame so that interpolation may look one frame past the end.
     const float* Samples() const { return samples.data(); }
 
+    /// As FromSamples (public for std::make_shared); the same checks.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
 
 private:

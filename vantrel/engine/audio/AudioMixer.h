@@ -23,19 +23,23 @@ class AudioSource;
 
 class AudioMixer {
 public:
+    /// The sample rate when none is given.
     static constexpr int kDefaultSampleRate = 48000;
 
+    /// A mixer at `sampleRate` that loads clips from `assetRoot`, with no output.
     explicit AudioMixer(std::filesystem::path assetRoot = {}, int sampleRate = kDefaultSampleRate);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
+    /// The frames per second it mixes at.
     int SampleRate() const { return sampleRate; }
 
     /// Where the sound goes from now on (opened here with the mixer's rate; an output that
     /// cannot open throws and the old one stays). nullptr: no output. An output that fails
     /// while writing is dropped, with an error in the engine log.
     void SetOutput(std::unique_ptr<AudioOutput> output);
+    /// The current output.
     AudioOutput& Output() const { return *output; }
 
     /// Moves on by `seconds` of real time: mixes that many frames into the output, or only

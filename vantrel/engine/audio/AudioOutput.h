@@ -9,12 +9,14 @@
 
 namespace Vantrel::Engine {
 
+/// A sink for the mixed sound; implemented by the host for a device, or one of those below.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
     /// Called once, before the first Write, with the mixer's sample rate.
     virtual void Open(int sampleRate) = 0;
+    /// Takes `frames` interleaved stereo frames; may throw, and the mixer then drops the output.
     virtual void Write(const float* stereoFrames, std::size_t frames) = 0;
     /// False for an output that discards what it is given: the mixer then only advances
     /// playback positions and does not mix.
@@ -42,7 +44,9 @@ public:
     void Open(int sampleRate) override;
     void Write(const float* stereoFrames, std::size_t frames) override;
 
+    /// The WAV file.
     const std::filesystem::path& Path() const { return file; }
+    /// Frames written so far.
     std::size_t FramesWritten() const { return written; }
     /// Finishes the file; later writes are dropped. The destructor closes it too.
     void Close();

@@ -20,9 +20,13 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
+    /// The pointer's position in screen pixels.
     const glm::vec2& PointerPosition() const { return pointer; }
+    /// The host reports where the pointer is.
     void SetPointerPosition(const glm::vec2& screen) { pointer = screen; }
+    /// Whether the pointer is pressed.
     bool PointerPressed() const { return pressed; }
+    /// The host reports whether the pointer is pressed.
     void SetPointerPressed(bool value) { pressed = value; }
 
     /// The object being dragged, or nullptr.

@@ -10,8 +10,11 @@ namespace Vantrel::Engine {
 class PointerDragReceiver {
 public:
     virtual ~PointerDragReceiver() = default;
+    /// The press on the object, once, on the press frame.
     virtual void OnPointerDown() {}
+    /// Every frame of the drag, from the press frame to the release frame.
     virtual void OnPointerDrag() {}
+    /// The release, once, on the release frame.
     virtual void OnPointerUp() {}
 };
 
