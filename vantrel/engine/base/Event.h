@@ -1,5 +1,5 @@
 #pragma once
-/// @class EventDetail::Event
+/// @class Vantrel::Engine::Event
 /// Event<Args...>: the project's one multicast event. Handlers run in subscription order
 /// on the invoking thread; subscribing and unsubscribing are safe from any thread.
 /// Subscribe returns a token for Unsubscribe; SubscribeScoped returns a Subscription that
@@ -38,12 +38,15 @@ struct Anchor {
 class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
+    /// For Event::SubscribeScoped.
     Subscription(std::weak_ptr<EventDetail::Anchor> anchor, EventToken token)
         : anchor(std::move(anchor)), token(token) {}
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
+    /// Takes the subscription over; `other` is left empty.
     Subscription(Subscription&& other) noexcept
         : anchor(std::move(other.anchor)), token(std::exchange(other.token, 0)) {}
+    /// Ends the subscription held, then takes over `other`'s.
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();
@@ -69,6 +72,7 @@ public:
 
     /// The token of the subscription held, 0 when empty.
     EventToken Token() const { return token; }
+    /// Whether a subscription is held.
     explicit operator bool() const { return token != 0; }
 
 private:
@@ -79,6 +83,7 @@ private:
 template <class... Args>
 class Event {
 public:
+    /// A handler: called with the event's arguments.
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -164,12 +169,14 @@ public:
         return handlers;
     }
 
+    /// Whether no handler is subscribed.
     bool Empty() const {
         ReaderScope scope(*this);
         const List* list = current.load(std::memory_order_seq_cst);
         return !list || list->empty();
     }
 
+    /// How many subscriptions there are.
     std::size_t Count() const {
         ReaderScope scope(*this);
         const List* list = current.load(std::memory_order_seq_cst);
@@ -270,6 +277,7 @@ private:
 template <class Owner, class... Args>
 class OwnedEvent {
 public:
+    /// A handler: called with the event's arguments, on the raising thread.
     using Handler = typename Event<Args...>::Handler;
 
     /// Adds a handler at the end of the list; a handler subscribed twice runs twice.
@@ -280,7 +288,9 @@ public:
     }
     /// Removes that one subscription; an unknown token is ignored.
     bool Unsubscribe(EventToken token) { return event.Unsubscribe(token); }
+    /// How many subscriptions there are.
     std::size_t Count() const { return event.Count(); }
+    /// Whether no handler is subscribed.
     bool Empty() const { return event.Empty(); }
 
 private:

@@ -18,6 +18,7 @@ namespace Vantrel::Engine {
 /// asked; must not throw for an address it cannot open.
 using AddressOpener = std::function<void(const std::string& address)>;
 
+/// How a host describes the app to the runtime's Platform.
 struct PlatformOptions {
     /// The app's temporary cache folder; empty: "cache" inside the data directory.
     std::filesystem::path cacheDirectory;
@@ -34,16 +35,21 @@ struct PlatformOptions {
 
 class Platform {
 public:
+    /// Made by the runtime from RuntimeOptions.
     Platform(std::filesystem::path dataDirectory, PlatformOptions options);
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
+    /// The app's data folder.
     const std::filesystem::path& DataDirectory() const { return dataDirectory; }
     /// The cache folder, made when it does not exist yet; empty when the runtime has neither
     /// a cache nor a data directory.
     std::filesystem::path CacheDirectory() const;
+    /// The application version.
     const std::string& ApplicationVersion() const { return options.applicationVersion; }
+    /// The application's package identifier.
     const std::string& PackageIdentifier() const { return options.packageIdentifier; }
+    /// The name of the system language ("English").
     const std::string& SystemLanguage() const { return systemLanguage; }
 
     /// Records the address, then hands it to the opener. Safe from any thread.

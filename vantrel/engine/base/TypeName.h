@@ -8,6 +8,7 @@
 
 namespace Vantrel::Engine {
 
+/// The type's full name with dots between the namespaces and the class ("Vantrel.AdManager").
 std::string FullTypeName(const std::type_info& type);
 
 }  // namespace Vantrel::Engine
