@@ -1,7 +1,7 @@
 #pragma once
 /// @class Vantrel::Engine::DataAssets
 /// DataAssets: the data assets of one runtime, JSON files under its asset root loaded by
-/// resource name into records ("AppConfig" is <root>/AppConfig.json). A loaded asset is kept
+/// resource name into records ("AppConfig" is `<root>/AppConfig.json`). A loaded asset is kept
 /// until it is unloaded; a name without a file is no asset (nullptr), not an error. Safe to
 /// use from any thread.
 
@@ -21,10 +21,12 @@ namespace Vantrel::Engine {
 
 class DataAssets {
 public:
+    /// The assets under `root`; nothing is read yet.
     explicit DataAssets(std::filesystem::path root);
     DataAssets(const DataAssets&) = delete;
     DataAssets& operator=(const DataAssets&) = delete;
 
+    /// The asset root.
     const std::filesystem::path& Root() const { return root; }
 
     /// The file of a resource name. Names are relative paths below the root without "." or
@@ -58,7 +60,9 @@ public:
     /// Forgets the asset (every type it was loaded as); the next Load reads the file again.
     /// Returns whether anything was loaded under that name.
     bool Unload(std::string_view name);
+    /// Forgets every asset.
     void UnloadAll();
+    /// Whether the asset is loaded (as any type).
     bool IsLoaded(std::string_view name) const;
     /// How many times a file was read into an asset.
     std::size_t LoadCount() const;

@@ -9,6 +9,7 @@
 
 namespace Vantrel::Engine {
 
+/// @cond
 template <glm::length_t N>
 struct JsonValue<glm::vec<N, float, glm::defaultp>> {
     using Vec = glm::vec<N, float, glm::defaultp>;
@@ -30,5 +31,6 @@ struct JsonValue<glm::vec<N, float, glm::defaultp>> {
         }
     }
 };
+/// @endcond
 
 }  // namespace Vantrel::Engine

@@ -40,10 +40,14 @@ using Json = nlohmann::ordered_json;
 /// it came from (empty for text).
 class JsonRecordError : public std::runtime_error {
 public:
+    /// The error of `member` (its path), saying what was wrong, in `file` when known.
     JsonRecordError(std::string member, std::string problem, std::string file = {});
 
+    /// The member's path inside the document.
     const std::string& Member() const { return member; }
+    /// What was wrong, without the path.
     const std::string& Problem() const { return problem; }
+    /// The file the document came from, or empty.
     const std::string& File() const { return file; }
 
     /// The same error, said of `fileName`.
@@ -62,10 +66,14 @@ private:
 class JsonPath {
 public:
     JsonPath() = default;
+    /// The path of `member` inside `parent`.
     JsonPath(const JsonPath& parent, const char* member) : parent(&parent), member(member) {}
+    /// The path of element `index` inside `parent`.
     JsonPath(const JsonPath& parent, std::size_t index) : parent(&parent), index(index) {}
 
+    /// The path as text ("MAXAds.Android.AdUnitList[2]"; empty for the root).
     std::string ToString() const;
+    /// Throws the JsonRecordError of this path.
     [[noreturn]] void Fail(std::string problem) const;
     /// "expected <expected>, found <what the value is>".
     [[noreturn]] void FailType(std::string_view expected, const Json& found) const;
@@ -83,14 +91,17 @@ struct RecordTag {};
 
 /// The one door into a record's private parts.
 struct RecordAccess {
+    /// A record made by its (possibly private) default constructor.
     template <class T>
     static T Make() {
         return T();
     }
+    /// The same on the heap.
     template <class T>
     static std::unique_ptr<T> MakeUnique() {
         return std::unique_ptr<T>(new T());
     }
+    /// Visits the declared fields of `self` in field order: visit(name, field).
     template <class T, class Self, class Visit>
     static void Fields(Self& self, Visit& visit) {
         T::vantrelFields(self, visit);
@@ -102,9 +113,17 @@ concept JsonRecordType = requires {
     vantrelIsRecord(RecordTag<T>{});
 };
 
+/// @cond
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
+/// @endcond
 
+/// How values of type T are written as JSON and read back: a specialisation has
+/// `static void Write(Json&, const T&, const JsonPath&)` and
+/// `static void Read(const Json&, T&, const JsonPath&)`, and reports a bad value through the
+/// path. Built in: bool, the integer types (range-checked), float and double, std::string,
+/// enumerations (as their numbers), std::vector of any of these, records, and the glm vectors
+/// (JsonMath.h).
 template <class T>
 struct JsonValue {
     static_assert(kAlwaysFalse<T>,
@@ -112,6 +131,7 @@ struct JsonValue {
                   "specialise Vantrel::Engine::JsonValue for it");
 };
 
+/// @cond
 template <>
 struct JsonValue<bool> {
     static void Write(Json& out, bool value, const JsonPath&) { out = value; }
@@ -266,6 +286,7 @@ struct JsonValue<T> {
         RecordAccess::Fields<T>(record, visit);
     }
 };
+/// @endcond
 
 /// Parses JSON text; invalid text (and a number no double can hold, such as 1e400) is a
 /// JsonRecordError, naming the member where the reading stopped when it is not a syntax error.
@@ -273,6 +294,7 @@ Json ParseJson(std::string_view text);
 /// Compact text; a string that is not valid UTF-8 is a JsonRecordError.
 std::string DumpJson(const Json& json);
 
+/// The record as a JSON value.
 template <class T>
 Json ToJsonValue(const T& record) {
     Json out;
@@ -310,6 +332,7 @@ std::unique_ptr<T> NewFromJson(std::string_view text) {
 
 }  // namespace Vantrel::Engine
 
+/// @cond
 // Applies `macro` to every further argument (up to 64 of them).
 #define VANTREL_JSON_PARENS ()
 #define VANTREL_JSON_EXPAND(...) \
@@ -329,8 +352,9 @@ std::unique_ptr<T> NewFromJson(std::string_view text) {
 #define VANTREL_JSON_FOR_EACH_AGAIN() VANTREL_JSON_FOR_EACH_STEP
 
 #define VANTREL_JSON_VISIT_FIELD(field) vantrelVisit(#field, vantrelSelf.field);
+/// @endcond
 
-// Declares the serialisable fields of record `Type`, in field order.
+/// Declares the serialisable fields of record `Type`, in field order.
 #define VANTREL_RECORD(Type, ...)                                                                \
     friend struct ::Vantrel::Engine::RecordAccess;                                               \
     [[maybe_unused]] friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { \
@@ -343,7 +367,7 @@ std::unique_ptr<T> NewFromJson(std::string_view text) {
     }                                                                                            \
     static_assert(true)
 
-// The same for a record that extends record `Base`: the base's fields come first.
+/// The same for a record that extends record `Base`: the base's fields come first.
 #define VANTREL_RECORD_DERIVED(Type, Base, ...)                                                  \
     friend struct ::Vantrel::Engine::RecordAccess;                                               \
     [[maybe_unused]] friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { \

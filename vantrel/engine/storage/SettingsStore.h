@@ -48,11 +48,16 @@ public:
 
     /// A missing key reads as 0 or as empty text, and so does a key that holds the other type.
     std::int32_t GetInt(std::string_view key) const;
+    /// The text under `key`.
     std::string GetString(std::string_view key) const;
+    /// Whether `key` holds a value (pending changes included).
     bool HasKey(std::string_view key) const;
 
+    /// Sets `key` to an int, in memory until Save.
     void SetInt(std::string_view key, std::int32_t value);
+    /// Sets `key` to a text, in memory until Save.
     void SetString(std::string_view key, std::string_view value);
+    /// Removes `key`, in memory until Save.
     void DeleteKey(std::string_view key);
 
     /// Commits every pending write and delete in one transaction and syncs it to disk. A
@@ -60,6 +65,7 @@ public:
     /// while a Save runs are left for the next one.
     void Save();
 
+    /// The database file.
     const std::filesystem::path& Path() const { return path; }
     /// Writes and deletes not yet saved.
     std::size_t PendingChanges() const;
@@ -68,8 +74,8 @@ public:
 
     /// Why a step failed, in SQLite's words.
     struct SqliteFailure {
-        int code = 0;
-        std::string message;
+        int code = 0;  ///< SQLite's result code
+        std::string message;  ///< SQLite's message
     };
 
 private:
