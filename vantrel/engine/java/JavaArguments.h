@@ -15,8 +15,10 @@ namespace Vantrel::Engine::Java {
 
 class JavaArguments {
 public:
+    /// The arguments Java passed to `method`.
     JavaArguments(std::string method, std::vector<JavaObject> values);
 
+    /// How many arguments there are.
     std::size_t Size() const { return values.size(); }
     /// Throws std::out_of_range naming the method and the index.
     const JavaObject& At(std::size_t index) const;
@@ -31,6 +33,7 @@ private:
     std::vector<JavaObject> values;
 };
 
+/// @cond
 template <class T>
 T JavaArguments::Get(std::size_t) const {
     static_assert(sizeof(T) == 0,
@@ -52,5 +55,6 @@ template <>
 std::string JavaArguments::Get<std::string>(std::size_t index) const;
 template <>
 JavaObject JavaArguments::Get<JavaObject>(std::size_t index) const;
+/// @endcond
 
 }  // namespace Vantrel::Engine::Java

@@ -13,6 +13,8 @@ namespace Vantrel::Engine::Java {
 
 class JavaException : public std::runtime_error {
 public:
+    /// A Java exception of class `javaClassName` with its message and, when Java raised it, the
+    /// throwable itself.
     JavaException(std::string javaClassName, std::string javaMessage, JavaObject throwable = {});
 
     /// "java.lang.IllegalStateException".

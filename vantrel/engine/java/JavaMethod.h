@@ -63,12 +63,16 @@ class StaticMethod;
 template <class Signature>
 class Method;
 
+/// A static method of a class, resolved once when the handle is made; call it like a function.
 template <class R, class... Params>
 class StaticMethod<R(Params...)> {
 public:
+    /// Resolves `method` of `className` for the parameter types Params and result R; throws
+    /// JavaException when there is no such public member.
     StaticMethod(std::string_view className, std::string_view method)
         : name(method), handle(resolve(className, method)) {}
 
+    /// Calls the method; a Java exception is rethrown as JavaException. Any thread.
     R operator()(const std::type_identity_t<Params>&... args) const {
         return detail::Invoke<R>(detail::Env(), true, nullptr, handle, name, args...);
     }
@@ -92,9 +96,12 @@ private:
 template <class R, class... Params>
 class Method<R(Params...)> {
 public:
+    /// Resolves `method` of `className` for the parameter types Params and result R; throws
+    /// JavaException when there is no such public member.
     Method(std::string_view className, std::string_view method)
         : className(className), name(method), handle(resolve(className, method)) {}
 
+    /// Calls the method on `receiver`; a Java exception is rethrown as JavaException. Any thread.
     R operator()(const JavaObject& receiver, const std::type_identity_t<Params>&... args) const {
         JNIEnv* env = detail::Env();
         detail::CheckReceiver(env, receiver.Handle(), handle.owner, className, name);

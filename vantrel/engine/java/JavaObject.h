@@ -36,6 +36,7 @@ namespace Vantrel::Engine::Java {
 class JavaObject {
 public:
     JavaObject() noexcept = default;
+    /// A null handle.
     JavaObject(std::nullptr_t) noexcept {}  // NOLINT: null converts implicitly, as in Java
 
     /// new className(args...).
@@ -45,21 +46,28 @@ public:
     /// A handle of its own to any JNI reference (local, global or weak); null stays null.
     static JavaObject Wrap(jobject reference);
 
+    /// Whether the handle holds no object.
     bool IsNull() const noexcept { return ref == nullptr; }
+    /// Whether the handle holds an object.
     explicit operator bool() const noexcept { return ref != nullptr; }
     /// The global reference; valid while this handle (or a copy) lives.
     jobject Handle() const noexcept { return ref ? ref->global : nullptr; }
 
     /// The run-time class name ("android.widget.FrameLayout").
     std::string ClassName() const;
+    /// Whether the object is an instance of the class (or a subclass, or implements it); false for
+    /// null.
     bool IsInstanceOf(std::string_view className) const;
+    /// Whether both handles hold the same Java object (both null counts as the same).
     bool IsSameObject(const JavaObject& other) const;
     /// Java's toString(); "null" for a null handle.
     std::string ToString() const;
 
+    /// Calls the public instance method `method` with `args`; R is the result (see above).
     template <class R = void, class... Args>
     R Call(std::string_view method, const Args&... args) const;
 
+    /// Calls the public static method `method` of `className`.
     template <class R = void, class... Args>
     static R CallStatic(std::string_view className, std::string_view method, const Args&... args);
 
@@ -69,19 +77,24 @@ public:
     R CallWithSignature(std::string_view method, std::string_view signature,
                         const Args&... args) const;
 
+    /// The static form of CallWithSignature.
     template <class R = void, class... Args>
     static R CallStaticWithSignature(std::string_view className, std::string_view method,
                                      std::string_view signature, const Args&... args);
 
+    /// Reads the public instance field `field` as R.
     template <class R>
     R Get(std::string_view field) const;
 
+    /// Reads the public static field `field` of `className` as R.
     template <class R>
     static R GetStatic(std::string_view className, std::string_view field);
 
+    /// Writes the public instance field `field`.
     template <class T>
     void Set(std::string_view field, const T& value) const;
 
+    /// Writes the public static field `field` of `className`.
     template <class T>
     static void SetStatic(std::string_view className, std::string_view field, const T& value);
 

@@ -41,13 +41,17 @@ enum class ProxyLifetime { KeptAliveByJava, OwnedByCpp };
 
 class JavaProxy : public std::enable_shared_from_this<JavaProxy> {
 public:
+    /// A proxy for the Java interface `interfaceName` ("java.lang.Runnable"), kept alive as
+    /// `lifetime` says.
     explicit JavaProxy(std::string interfaceName,
                        ProxyLifetime lifetime = ProxyLifetime::KeptAliveByJava);
     virtual ~JavaProxy();
     JavaProxy(const JavaProxy&) = delete;
     JavaProxy& operator=(const JavaProxy&) = delete;
 
+    /// The Java interface it implements.
     const std::string& InterfaceName() const noexcept { return interfaceName; }
+    /// Who keeps the C++ object alive.
     ProxyLifetime Lifetime() const noexcept { return lifetime; }
 
     /// The Java object implementing the interface, made on first use; the same object for as
@@ -57,6 +61,7 @@ public:
 
     /// From now on Java calls answer defaults, and Java no longer keeps this object alive.
     void Disconnect();
+    /// Whether Java calls still reach Invoke. Any thread.
     bool IsConnected() const noexcept { return !disconnected.load(std::memory_order_acquire); }
 
 protected:

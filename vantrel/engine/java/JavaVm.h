@@ -21,6 +21,7 @@ namespace Vantrel::Engine::Java {
 /// The engine's player class; its static "currentActivity" is the activity the game runs in.
 inline constexpr std::string_view kPlayerClassName = "com.vantrel.engine.Player";
 
+/// How StartEmbeddedVm sets up the desktop VM.
 struct EmbeddedVmOptions {
     /// Jars and folders on the class path besides the bridge jar.
     std::vector<std::filesystem::path> classPath;
@@ -47,7 +48,9 @@ void StartEmbeddedVm(const EmbeddedVmOptions& options);
 /// thread that loads the library); returns the JNI version for JNI_OnLoad to return.
 jint OnLoad(JavaVM* vm);
 
+/// Whether the process has a VM (embedded or the app's). Any thread.
 bool IsVmRunning();
+/// The process's VM, or nullptr.
 JavaVM* Vm();
 /// The calling thread's environment, attaching the thread when needed.
 JNIEnv* CurrentEnv();

@@ -34,6 +34,7 @@ namespace Vantrel::Engine::Java {
 class JavaObject;
 class JavaProxy;
 
+/// The kinds of Java value: void, the primitives, and references.
 enum class JavaKind : std::uint8_t {
     Void,
     Boolean,
@@ -251,6 +252,7 @@ concept BridgePrimitive = PrimitiveKindOf<T>()
 template <JavaKind K>
 struct Jni;
 
+/// Stamps out the Jni specialisation of one primitive kind.
 #define VANTREL_JAVA_PRIMITIVE_JNI(KIND, JTYPE, NAME, MEMBER)                                  \
     template <>                                                                                \
     struct Jni<JavaKind::KIND> {                                                               \
