@@ -35,7 +35,7 @@ public:
     /// Never throws: false when the record cannot be written or the store refuses it. Either
     /// way the next Save flushes.
     template <class T>
-    static bool SetData(std::string_view key, const T* data) noexcept {
+    [[nodiscard]] static bool SetData(std::string_view key, const T* data) noexcept {
         bool written = false;
         try {
             const std::string text = data ? Engine::ToJson(*data) : std::string();
@@ -48,13 +48,14 @@ public:
     }
     /// (A pointer, const or not, takes the overload above.)
     template <class T>
-    requires(!std::is_pointer_v<T>) static bool SetData(std::string_view key,
-                                                        const T& data) noexcept {
+    requires(!std::is_pointer_v<T>)
+        [[nodiscard]] static bool SetData(std::string_view key, const T& data) noexcept {
         return SetData(key, &data);
     }
     /// As above, for a shared record.
     template <class T>
-    static bool SetData(std::string_view key, const std::shared_ptr<T>& data) noexcept {
+    [[nodiscard]] static bool SetData(std::string_view key,
+                                      const std::shared_ptr<T>& data) noexcept {
         return SetData(key, data.get());
     }
 
