@@ -37,12 +37,14 @@ std::string FormatGeneral(double value, const NumberFormat& format);
 
 /// The value the text names, or nothing when it is not a number of that form or lies outside
 /// the type's range.
-std::optional<std::int32_t> ParseInt32(std::string_view text, const NumberFormat& format);
+[[nodiscard]] std::optional<std::int32_t> ParseInt32(std::string_view text,
+                                                     const NumberFormat& format);
 /// As ParseInt32, for 64 bits.
-std::optional<std::int64_t> ParseInt64(std::string_view text, const NumberFormat& format);
+[[nodiscard]] std::optional<std::int64_t> ParseInt64(std::string_view text,
+                                                     const NumberFormat& format);
 /// As ParseInt32, for a float (decimal separator, exponent, group separators allowed).
-std::optional<float> ParseFloat(std::string_view text, const NumberFormat& format);
+[[nodiscard]] std::optional<float> ParseFloat(std::string_view text, const NumberFormat& format);
 /// As ParseFloat, for a double.
-std::optional<double> ParseDouble(std::string_view text, const NumberFormat& format);
+[[nodiscard]] std::optional<double> ParseDouble(std::string_view text, const NumberFormat& format);
 
 }  // namespace Vantrel
