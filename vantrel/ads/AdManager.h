@@ -114,7 +114,7 @@ public:
     /// Any time, also before initialisation.
     glm::ivec2 GetBannerViewSize(AdCategory category);
     /// The configured unit once initialised; nothing before.
-    std::optional<AdUnitConfig> GetAdUnitConfig(AdCategory category);
+    [[nodiscard]] std::optional<AdUnitConfig> GetAdUnitConfig(AdCategory category);
 
     /// Restarts the interstitial interval now.
     void UpdateInterstitialIntervalTime();
