@@ -3,7 +3,10 @@
 /// AdListener: the events of every placement of one ad kind. The ad manager owns one per
 /// kind for the life of the process and shares it by reference with its module; the game
 /// subscribes to its events. Handlers run in subscription order, on the thread that raises
-/// the event (for the mediation SDK: its own thread for most events).
+/// the event: with the mediation module, the close of an interstitial or a rewarded video
+/// (and a full-screen ad's failure to display, reported as a close) comes on the main thread,
+/// every other event on the SDK's thread. Subscribing and unsubscribing are safe from any
+/// thread.
 
 #include <string>
 

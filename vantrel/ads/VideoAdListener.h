@@ -1,6 +1,7 @@
 #pragma once
 /// @class Vantrel::VideoAdListener
 /// VideoAdListener: the rewarded-video listener; it adds the reward to AdListener's events.
+/// OnAdRewarded comes on the SDK's thread with the mediation module, before the close.
 
 #include "vantrel/ads/AdListener.h"
 

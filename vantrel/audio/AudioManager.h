@@ -57,8 +57,8 @@ public:
     void ResumeBGM();
 
     /// Fades step on the game clock (frozen at time scale 0), 1/30 s of real time apart; the
-    /// first step runs inside the call. onCompleted runs once, when the fade finishes; a fade
-    /// that is stopped never calls it.
+    /// first step runs inside the call. onCompleted runs once, on the main thread, when the
+    /// fade finishes; a fade that is stopped never calls it.
     void PlayBGMWithFade(Audio::BGM bgm, float fadeTime = DefaultFadeTime,
                          std::function<void()> onCompleted = {});
     /// Fades the music out, then stops it.

@@ -5,6 +5,10 @@
 /// configuration (consent handling off), from the answer saved on an earlier launch, or from
 /// the consent module named in the configuration (its EEA status and consent dialog).
 /// All state is process-wide; registration is safe from any thread.
+///
+/// Threads: Initialize runs on the main thread (a start-up hook). The decision is made there,
+/// or later on the main thread when the module answers (its EEA status, its dialog), and the
+/// queued callbacks run on that thread, in registration order.
 
 #include <functional>
 #include <string_view>

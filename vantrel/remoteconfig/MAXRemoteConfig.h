@@ -27,6 +27,7 @@ public:
     /// Makes a new service with the platform's plugin (the Android one with a Java VM and an
     /// activity, the stub otherwise) and makes it the Instance. A second call replaces the
     /// Instance; the one replaced is never freed, since another thread may still be using it.
+    /// Any thread: the Instance is published atomically.
     static void Initialize();
     /// The same with a plugin of the host's (or a test's) choosing; null: the platform's.
     static void Initialize(std::unique_ptr<MAXRemoteConfigPlugin> plugin);
