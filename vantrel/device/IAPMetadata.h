@@ -13,7 +13,7 @@ namespace Vantrel {
 
 struct IAPMetadata {
     std::string ProductId;  ///< the store's product identifier
-    /// Consumable, non-consumable or subscription.
+    /// Whether it can be bought again after use.
     IAPProductType ProductType = IAPProductType::Consumable;
     /// The price in the store's currency, exactly.
     Decimal LocalizedPrice;

@@ -1,6 +1,7 @@
 #pragma once
 /// @class Vantrel::NativeUtilsPlugin
-/// NativeUtilsPlugin: the platform side of NativeUtils; one implementation per platform.
+/// NativeUtilsPlugin: the platform side of NativeUtils; one implementation per platform. Its
+/// members are called on the thread that called NativeUtils.
 
 #include <cstdint>
 #include <functional>
