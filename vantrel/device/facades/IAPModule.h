@@ -1,6 +1,8 @@
 #pragma once
 /// @class Vantrel::IAPModule
-/// IAPModule: a purchase back end of IAPManager. It learns no consent decision.
+/// IAPModule: a purchase back end of IAPManager. It learns no consent decision. IAPManager
+/// calls it on the thread the game called from; results and listener events come on the
+/// thread the store reports on.
 
 #include <functional>
 #include <memory>

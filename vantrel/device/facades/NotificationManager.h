@@ -1,7 +1,8 @@
 #pragma once
 /// @class Vantrel::NotificationManager
 /// NotificationManager: the notification facade. Its module starts only once the consent
-/// decision is known, and then hears the decision.
+/// decision is known, and then hears the decision; both happen on the main thread, where the
+/// decision arrives.
 
 #include "vantrel/core/ManagerBase.h"
 #include "vantrel/device/facades/NotificationModule.h"

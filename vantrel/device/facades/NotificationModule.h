@@ -1,5 +1,5 @@
 #pragma once
-/// @file
+/// @class Vantrel::NotificationModule
 /// NotificationModule: a notification back end of NotificationManager.
 
 #include "vantrel/core/GDPRPrivacyModule.h"
