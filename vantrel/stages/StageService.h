@@ -1,7 +1,8 @@
 #pragma once
-// StageService: the game's stage flow over the catalogue and the saved progress: the stage to
-// open on start, the stage after a cleared one, and recording a clear. After the catalogue's
-// last stage play starts over from the first with the progress wiped.
+/// @class Vantrel::StageService
+/// StageService: the game's stage flow over the catalogue and the saved progress: the stage to
+/// open on start, the stage after a cleared one, and recording a clear. After the catalogue's
+/// last stage play starts over from the first with the progress wiped.
 
 #include <memory>
 #include <tuple>
@@ -16,15 +17,15 @@ class StageService {
 public:
     StageService() = default;
 
-    // The stage after the furthest cleared one, or the first stage. nullptr when the
-    // catalogue has no stage at IndexInfo::Zero to fall back to. A furthest cleared stage that
-    // the catalogue does not hold wipes nothing: play resumes at the first catalogue stage not
-    // cleared (a warning goes to the engine log).
+    /// The stage after the furthest cleared one, or the first stage. nullptr when the
+    /// catalogue has no stage at IndexInfo::Zero to fall back to. A furthest cleared stage that
+    /// the catalogue does not hold wipes nothing: play resumes at the first catalogue stage not
+    /// cleared (a warning goes to the engine log).
     const StageInfo* RestoreStageInfo();
-    // The stage after `stageInfo`; after the last one the progress is wiped and the first
-    // stage comes back (nullptr when there is none).
+    /// The stage after `stageInfo`; after the last one the progress is wiped and the first
+    /// stage comes back (nullptr when there is none).
     const StageInfo* NextStageInfo(const StageInfo& stageInfo);
-    // Records `stageInfo` as cleared and saves at once; a recorded stage changes nothing.
+    /// Records `stageInfo` as cleared and saves at once; a recorded stage changes nothing.
     void SaveProgress(const StageInfo& stageInfo);
 
 private:
@@ -37,6 +38,7 @@ private:
     std::shared_ptr<StageProgressInfoRepository> _progressInfoRepository;
 
 public:
+    /// The members InjectionContainer::InjectInto fills, in order.
     static constexpr auto InjectedMembers() {
         return std::make_tuple(&StageService::_stageInfoRepository,
                                &StageService::_progressInfoRepository);

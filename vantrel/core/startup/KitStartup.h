@@ -1,5 +1,6 @@
 #pragma once
-// The kit's start-up entries, for the runtime's "before the first scene" hook list.
+/// @file
+/// The kit's start-up entries, for the runtime's "before the first scene" hook list.
 
 #include <vector>
 
@@ -7,8 +8,8 @@
 
 namespace Vantrel {
 
-// ApplicationInitializer.Initialize and the consent manager's Initialize, in the order the
-// host wants them (the two do not rely on each other).
+/// ApplicationInitializer.Initialize and the consent manager's Initialize, in the order the
+/// host wants them (the two do not rely on each other).
 std::vector<Engine::StartupHook> KitStartupHooks();
 
 }  // namespace Vantrel

@@ -1,9 +1,10 @@
 #pragma once
-// SettingsStore: the engine's persistent key-value store of int and string values, kept in
-// one SQLite database file (WAL journal, every commit synced to disk). Writes and deletes
-// stay in memory, where reads see them, until Save commits all of them in one transaction:
-// a crash loses only what was not saved and never damages what was. Safe to use from any
-// thread.
+/// @class Vantrel::Engine::SettingsStore
+/// SettingsStore: the engine's persistent key-value store of int and string values, kept in
+/// one SQLite database file (WAL journal, every commit synced to disk). Writes and deletes
+/// stay in memory, where reads see them, until Save commits all of them in one transaction:
+/// a crash loses only what was not saved and never damages what was. Safe to use from any
+/// thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ struct sqlite3_stmt;
 
 namespace Vantrel::Engine {
 
-// A Save that could not commit; the changes are still pending.
+/// A Save that could not commit; the changes are still pending.
 class SettingsStoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -29,52 +30,58 @@ public:
 
 class SettingsStore {
 public:
-    // The database's file name inside the app's data directory.
+    /// The database's file name inside the app's data directory.
     static constexpr const char* kFileName = "settings.sqlite";
 
-    // Opens the database at `databaseFile`, creating it (and its folder) when there is none.
-    // Nothing changes an existing file before it is known to be usable. A file that is not a
-    // database, fails the integrity check or holds another layout is moved aside, renamed
-    // with a ".unreadable-<time>" suffix and never deleted; the engine log says so and a
-    // fresh store starts. Damage that shows only at a commit does the same, and the fresh
-    // file gets what was read at open together with the changes. A sound database that
-    // cannot be opened now (permissions, a lock, the disk) is kept as it is: the engine log
-    // says why, the store starts empty and every Save with changes fails for its lifetime.
+    /// Opens the database at `databaseFile`, creating it (and its folder) when there is none.
+    /// Nothing changes an existing file before it is known to be usable. A file that is not a
+    /// database, fails the integrity check or holds another layout is moved aside, renamed
+    /// with a ".unreadable-<time>" suffix and never deleted; the engine log says so and a
+    /// fresh store starts. Damage that shows only at a commit does the same, and the fresh
+    /// file gets what was read at open together with the changes. A sound database that
+    /// cannot be opened now (permissions, a lock, the disk) is kept as it is: the engine log
+    /// says why, the store starts empty and every Save with changes fails for its lifetime.
     explicit SettingsStore(std::filesystem::path databaseFile);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // A missing key reads as 0 or as empty text, and so does a key that holds the other type.
+    /// A missing key reads as 0 or as empty text, and so does a key that holds the other type.
     std::int32_t GetInt(std::string_view key) const;
+    /// The text under `key`.
     std::string GetString(std::string_view key) const;
+    /// Whether `key` holds a value (pending changes included).
     bool HasKey(std::string_view key) const;
 
+    /// Sets `key` to an int, in memory until Save.
     void SetInt(std::string_view key, std::int32_t value);
+    /// Sets `key` to a text, in memory until Save.
     void SetString(std::string_view key, std::string_view value);
+    /// Removes `key`, in memory until Save.
     void DeleteKey(std::string_view key);
 
-    // Commits every pending write and delete in one transaction and syncs it to disk. A
-    // failure throws SettingsStoreError and keeps the changes for the next Save; writes made
-    // while a Save runs are left for the next one.
+    /// Commits every pending write and delete in one transaction and syncs it to disk. A
+    /// failure throws SettingsStoreError and keeps the changes for the next Save; writes made
+    /// while a Save runs are left for the next one.
     void Save();
 
+    /// The database file.
     const std::filesystem::path& Path() const { return path; }
-    // Writes and deletes not yet saved.
+    /// Writes and deletes not yet saved.
     std::size_t PendingChanges() const;
-    // Save calls that completed (with or without anything to commit).
+    /// Save calls that completed (with or without anything to commit).
     std::uint64_t SaveCount() const;
 
-    // Why a step failed, in SQLite's words.
+    /// Why a step failed, in SQLite's words.
     struct SqliteFailure {
-        int code = 0;
-        std::string message;
+        int code = 0;  ///< SQLite's result code
+        std::string message;  ///< SQLite's message
     };
 
 private:
     using Value = std::variant<std::int32_t, std::string>;
     struct Change {
-        std::optional<Value> value;  // none: delete the key
+        std::optional<Value> value;  ///< none: delete the key
         std::uint64_t sequence = 0;
     };
 
@@ -83,7 +90,7 @@ private:
 
     struct Attempt {
         bool opened = false;
-        bool fileAtFault = false;  // the file is no usable settings database
+        bool fileAtFault = false;  ///< the file is no usable settings database
         SqliteFailure failure;
     };
     struct Problem {
