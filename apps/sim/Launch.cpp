@@ -12,35 +12,33 @@
 #include <string>
 #include <vector>
 
+#include "apps/sim/Dice.h"
+#include "testing/simulated_device/SimulatedAppLovin.h"
+#include "testing/simulated_device/SimulatedDevice.h"
 #include "vantrel/ads/AdManager.h"
 #include "vantrel/ads/MAXAdsModule.h"
 #include "vantrel/analytics/AnalyticsManager.h"
 #include "vantrel/analytics/FirebaseAnalyticsModule.h"
 #include "vantrel/analytics/stub/FirebaseAnalyticsPlugin_Stub.h"
-#include "apps/sim/Dice.h"
 #include "vantrel/core/AppConfig.h"
 #include "vantrel/core/ManagerModuleCache.h"
 #include "vantrel/core/category/AdCategory.h"
 #include "vantrel/core/startup/KitStartup.h"
+#include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/base/Injection.h"
 #include "vantrel/engine/base/Random.h"
-#include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/base/TypeName.h"
 #include "vantrel/engine/java/Java.h"
 #include "vantrel/privacy/GDPRConsentManager.h"
 #include "vantrel/remoteconfig/MAXRemoteConfig.h"
 #include "vantrel/stages/StageService.h"
-#include "testing/simulated_device/SimulatedAppLovin.h"
-#include "testing/simulated_device/SimulatedDevice.h"
 
 namespace Vantrel::Sim {
 
 namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
-// How long the game waits for a full-screen ad's answer before it plays on without one.
-constexpr double kAnswerPatience = 120;
 
 std::string formatUtc(std::int64_t ticks) {
     using namespace std::chrono;
@@ -402,7 +400,7 @@ public:
 
     void Frame(double t) {
         if (waiting != Waiting::Nothing) {
-            if (answered.load() || t - waitStarted > kAnswerPatience) {
+            if (answered.load() || t - waitStarted > Scenario::AnswerPatienceSeconds) {
                 const bool retry = waiting == Waiting::Video;
                 waiting = Waiting::Nothing;
                 if (!retry)

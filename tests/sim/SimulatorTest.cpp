@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--seconds", "1e400"}, "--seconds 1e400 is out of range"},
         BadOptions{{"--seconds", "-5"}, "--seconds -5 is out of range"},
         BadOptions{{"--seconds", "10s"}, "not \"10s\""},
+        // A year-long session at the scenario's 60 frames a second: too many frames to play.
+        BadOptions{{"--seconds", "31536000"}, "frameSeconds\": frames of 0.0166667 s make"},
         BadOptions{{"--seed", "abc"}, "--seed wants a whole number, not \"abc\""},
         BadOptions{{"--seed", "-1"}, "--seed wants a whole number, not \"-1\""},
         BadOptions{{"--seed", "99999999999999999999999"}, "is out of range"},
