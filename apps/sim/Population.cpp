@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -208,8 +209,8 @@ PopulationResult RunPopulation(const RunOptions& o) {
     population.players = o.players;
     const auto [first, end] = ShardRange(o.players, o.shard, o.shards);
     Progress progress(o.showProgress);
-    const std::filesystem::path assets =
-        ScenarioAssets(o.scenario, o.assetRoot, o.dataDirectory / ".scenario-assets");
+    const ScenarioAssets scenarioAssets(o.scenario, o.assetRoot, o.dataDirectory);
+    const std::filesystem::path& assets = scenarioAssets.Root();
 
     if (o.players == 1 || o.jobs <= 1) {
         for (std::int32_t k = first; k < end; ++k) {
@@ -330,11 +331,11 @@ PopulationResult MergeResults(const std::vector<std::filesystem::path>& files) {
     return merged;
 }
 
-std::filesystem::path ScenarioAssets(const Scenario& scenario,
-                                     const std::filesystem::path& assetRoot,
-                                     const std::filesystem::path& workFolder) {
+ScenarioAssets::ScenarioAssets(const Scenario& scenario, const std::filesystem::path& assetRoot,
+                               const std::filesystem::path& dataDirectory)
+    : root(assetRoot) {
     if (scenario.appConfig.empty())
-        return assetRoot;
+        return;
     const std::filesystem::path config = scenario.file.parent_path() / scenario.appConfig;
     std::ifstream in(config, std::ios::binary);
     if (!in)
@@ -347,15 +348,36 @@ std::filesystem::path ScenarioAssets(const Scenario& scenario,
     } catch (const Engine::JsonRecordError& e) {
         throw e.InFile(config.string());
     }
-    std::filesystem::remove_all(workFolder);
-    std::filesystem::create_directories(workFolder);
-    for (const auto& entry : std::filesystem::directory_iterator(assetRoot)) {
-        if (entry.path().filename() != "AppConfig.json")
-            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
-                                            workFolder / entry.path().filename());
+    std::filesystem::create_directories(dataDirectory);
+    std::string folder = (dataDirectory / ".scenario-assets-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+        throw std::runtime_error("cannot make a folder in " + dataDirectory.string() + ": " +
+                                 std::strerror(errno));
+    own = folder;
+    try {
+        for (const auto& entry : std::filesystem::directory_iterator(assetRoot)) {
+            if (entry.path().filename() != "AppConfig.json")
+                std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                                own / entry.path().filename());
+        }
+        std::ofstream out(own / "AppConfig.json", std::ios::binary);
+        out << text.str();
+        out.close();
+        if (!out)
+            throw std::runtime_error("cannot write " + (own / "AppConfig.json").string());
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(own, ignored);
+        throw;
     }
-    std::ofstream(workFolder / "AppConfig.json", std::ios::binary) << text.str();
-    return workFolder;
+    root = own;
+}
+
+ScenarioAssets::~ScenarioAssets() {
+    if (own.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(own, ignored);
 }
 
 }  // namespace Vantrel::Sim

@@ -44,11 +44,24 @@ PopulationResult RunPopulation(const RunOptions& options);
 // when they do not belong together, overlap or leave players out.
 PopulationResult MergeResults(const std::vector<std::filesystem::path>& files);
 
-// The asset root a scenario plays with: `assetRoot` itself, or a folder beside the data that
-// shows the assets with the scenario's AppConfig in place of the app's. Throws a
+// The asset root a scenario plays with: `assetRoot` itself, or a folder of this process's own
+// below `dataDirectory` that shows the assets with the scenario's AppConfig in place of the
+// app's. Processes that share a data folder (shards side by side) each make their own; it is
+// removed when the object goes (a forked child leaves it to its parent). Throws a
 // JsonRecordError naming the file when that AppConfig is not valid.
-std::filesystem::path ScenarioAssets(const Scenario& scenario,
-                                     const std::filesystem::path& assetRoot,
-                                     const std::filesystem::path& workFolder);
+class ScenarioAssets {
+public:
+    ScenarioAssets(const Scenario& scenario, const std::filesystem::path& assetRoot,
+                   const std::filesystem::path& dataDirectory);
+    ~ScenarioAssets();
+    ScenarioAssets(const ScenarioAssets&) = delete;
+    ScenarioAssets& operator=(const ScenarioAssets&) = delete;
+
+    const std::filesystem::path& Root() const { return root; }
+
+private:
+    std::filesystem::path root;
+    std::filesystem::path own;  // the folder made for the scenario, empty when none
+};
 
 }  // namespace Vantrel::Sim
