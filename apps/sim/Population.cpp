@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "apps/sim/Invariants.h"
 #include "apps/sim/Launch.h"
 #include "vantrel/core/AppConfig.h"
+#include "vantrel/engine/java/JavaVm.h"
 
 namespace Vantrel::Sim {
 
@@ -201,6 +203,63 @@ std::filesystem::path playerFolder(const RunOptions& o, std::int32_t index) {
 
 }  // namespace
 
+namespace {
+
+// 64-bit FNV-1a: enough to tell runs apart, not a defence against forged files.
+class Digest {
+public:
+    Digest& Add(std::string_view bytes) {
+        for (const char c : bytes) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 0x100000001b3ULL;
+        }
+        return *this;
+    }
+    // A part with its length first, so that parts cannot run into each other.
+    Digest& Part(std::string_view bytes) {
+        return Add(std::to_string(bytes.size())).Add(":").Add(bytes);
+    }
+    std::string Hex() const { return fmt::format("{:016x}", hash); }
+
+private:
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+};
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    return text.str();
+}
+
+}  // namespace
+
+std::string RunDigest(const RunOptions& o, const std::filesystem::path& assets) {
+    Digest d;
+    d.Part("vantrel_sim run 1").Part(Engine::ToJson(o.scenario));
+    d.Part(std::to_string(o.seed)).Part(std::to_string(o.players));
+    d.Part(o.useDevice && Engine::Java::HasEmbeddedVmSupport() ? "device" : "stub plugins");
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    namespace fs = std::filesystem;
+    for (auto it = fs::recursive_directory_iterator(
+             assets, fs::directory_options::follow_directory_symlink);
+         it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().lexically_relative(assets).generic_string();
+        if (it.depth() == 0 && name == "scenarios" && it->is_directory()) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file())
+            files.emplace_back(name, it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& [name, file] : files)
+        d.Part(name).Part(readAll(file));
+    return "fnv1a64:" + d.Hex();
+}
+
 PopulationResult RunPopulation(const RunOptions& o) {
     PopulationResult population;
     population.scenario = o.scenario.name;
@@ -211,6 +270,7 @@ PopulationResult RunPopulation(const RunOptions& o) {
     Progress progress(o.showProgress);
     const ScenarioAssets scenarioAssets(o.scenario, o.assetRoot, o.dataDirectory);
     const std::filesystem::path& assets = scenarioAssets.Root();
+    population.run = RunDigest(o, assets);
 
     if (o.players == 1 || o.jobs <= 1) {
         for (std::int32_t k = first; k < end; ++k) {
@@ -299,11 +359,15 @@ PopulationResult MergeResults(const std::vector<std::filesystem::path>& files) {
         } catch (const Engine::JsonRecordError& e) {
             throw e.InFile(files[i].string());
         }
+        if (part.run.empty())
+            throw std::runtime_error(
+                files[i].string() + " does not say which run it belongs to (it has no run digest)");
         if (i == 0) {
             merged.scenario = part.scenario;
             merged.description = part.description;
             merged.seed = part.seed;
             merged.players = part.players;
+            merged.run = part.run;
         } else if (part.scenario != merged.scenario || part.seed != merged.seed ||
                    part.players != merged.players) {
             throw std::runtime_error(fmt::format(
@@ -311,6 +375,11 @@ PopulationResult MergeResults(const std::vector<std::filesystem::path>& files) {
                 "players like {}",
                 files[i].string(), part.scenario, part.seed, part.players, merged.scenario,
                 merged.seed, merged.players, files[0].string()));
+        } else if (part.run != merged.run) {
+            throw std::runtime_error(fmt::format(
+                "{} is another run than {} (run {}, not {}): the scenario file, its assets or an "
+                "option that changes the result (--seconds, --no-device, --assets) differ",
+                files[i].string(), files[0].string(), part.run, merged.run));
         }
         for (PlayerResult& p : part.results) {
             if (p.index < 0 || p.index >= merged.players)

@@ -37,11 +37,17 @@ PlayerResult PlayPlayer(const Scenario& scenario, std::int32_t index, std::uint6
                         const std::filesystem::path& assetRoot, bool useDevice,
                         const std::function<void(std::int32_t launch)>& onLaunch = {});
 
+// What identifies a run (PopulationResult::run): a digest of the scenario as played (options
+// such as --seconds applied), every asset file below `assets` but the scenarios, the seed, the
+// player count and whether the simulated device plays. Shards of one run agree on it; the
+// shard, the jobs and the folders, which do not change a player's result, are not part of it.
+std::string RunDigest(const RunOptions& options, const std::filesystem::path& assets);
+
 // Plays the options' players (their shard of them) and returns their results by index.
 PopulationResult RunPopulation(const RunOptions& options);
 
-// Combines --json results of shards of one population; std::runtime_error naming the file
-// when they do not belong together, overlap or leave players out.
+// Combines --json results of shards of one run; std::runtime_error naming the file when they
+// do not belong together (another run digest), overlap or leave players out.
 PopulationResult MergeResults(const std::vector<std::filesystem::path>& files);
 
 // The asset root a scenario plays with: `assetRoot` itself, or a folder of this process's own
