@@ -344,6 +344,49 @@ PopulationResult RunPopulation(const RunOptions& o) {
     return population;
 }
 
+namespace {
+
+// A result file's counts, which only a hand edit (or a damaged file) makes negative: summed
+// into the report they would hide what was played. JsonRecordError naming the member.
+void checkCounts(const PopulationResult& part) {
+    if (part.players < 1) {
+        throw Engine::JsonRecordError(
+            "players",
+            fmt::format("a population of {} players is none; a result holds at least one",
+                        part.players));
+    }
+    auto count = [](const std::string& member, std::int64_t value) {
+        if (value < 0)
+            throw Engine::JsonRecordError(member,
+                                          fmt::format("{} is not a count (0 or more)", value));
+    };
+    for (std::size_t p = 0; p < part.results.size(); ++p) {
+        const std::string player = fmt::format("results[{}]", p);
+        const std::vector<LaunchResult>& launches = part.results[p].launches;
+        for (std::size_t i = 0; i < launches.size(); ++i) {
+            const LaunchResult& l = launches[i];
+            const std::string at = fmt::format("{}.launches[{}].", player, i);
+            count(at + "stagesCleared", l.stagesCleared);
+            count(at + "stagesFailed", l.stagesFailed);
+            count(at + "end.cleared", l.end.cleared);
+            count(at + "observed.start.cleared", l.observed.start.cleared);
+            for (std::size_t a = 0; a < l.ads.size(); ++a) {
+                const AdCounts& ad = l.ads[a];
+                const std::string in = fmt::format("{}ads[{}].", at, a);
+                count(in + "requested", ad.requested);
+                count(in + "shown", ad.shown);
+                count(in + "failed", ad.failed);
+                count(in + "rewarded", ad.rewarded);
+                count(in + "loadFailures", ad.loadFailures);
+            }
+            for (std::size_t n = 0; n < l.analytics.size(); ++n)
+                count(fmt::format("{}analytics[{}].count", at, n), l.analytics[n].count);
+        }
+    }
+}
+
+}  // namespace
+
 PopulationResult MergeResults(const std::vector<std::filesystem::path>& files) {
     PopulationResult merged;
     std::map<std::int32_t, PlayerResult> players;
@@ -356,6 +399,7 @@ PopulationResult MergeResults(const std::vector<std::filesystem::path>& files) {
         PopulationResult part;
         try {
             part = Engine::FromJson<PopulationResult>(text.str());
+            checkCounts(part);
         } catch (const Engine::JsonRecordError& e) {
             throw e.InFile(files[i].string());
         }

@@ -34,8 +34,9 @@ std::string progressText(const ProgressMark& m) {
                           : fmt::format("{} cleared (furthest {})", m.cleared, m.furthest);
 }
 
-std::int32_t fullScreenShown(const LaunchResult& l) {
-    std::int32_t n = 0;
+// Sums in 64 bits: counts of many launches and players leave the 32-bit range.
+std::int64_t fullScreenShown(const LaunchResult& l) {
+    std::int64_t n = 0;
     for (const AdCounts& a : l.ads) {
         if (a.type != "BannerView")
             n += a.shown;
@@ -43,8 +44,8 @@ std::int32_t fullScreenShown(const LaunchResult& l) {
     return n;
 }
 
-std::int32_t rewardedViews(const LaunchResult& l) {
-    std::int32_t n = 0;
+std::int64_t rewardedViews(const LaunchResult& l) {
+    std::int64_t n = 0;
     for (const AdCounts& a : l.ads)
         n += a.rewarded;
     return n;
@@ -119,15 +120,15 @@ struct Samples {
 Samples samplesOf(const PopulationResult& p) {
     Samples s;
     for (const PlayerResult& player : p.results) {
-        std::int32_t rewarded = 0;
-        std::int32_t cleared = 0;
+        std::int64_t rewarded = 0;
+        std::int64_t cleared = 0;
         for (const LaunchResult& l : player.launches) {
             cleared += l.stagesCleared;
-            s.adsPerSession.push_back(fullScreenShown(l));
+            s.adsPerSession.push_back(static_cast<double>(fullScreenShown(l)));
             rewarded += rewardedViews(l);
         }
-        s.stagesCleared.push_back(cleared);
-        s.rewardedPerPlayer.push_back(rewarded);
+        s.stagesCleared.push_back(static_cast<double>(cleared));
+        s.rewardedPerPlayer.push_back(static_cast<double>(rewarded));
     }
     return s;
 }
@@ -252,7 +253,7 @@ void writeHistogram(const char* title, const std::vector<double>& values, std::o
 Verdict Judge(const PopulationResult& population) {
     Verdict v;
     for (const PlayerResult& p : population.results) {
-        v.violations += static_cast<std::int32_t>(AllViolations(p).size());
+        v.violations += static_cast<std::int64_t>(AllViolations(p).size());
         if (!p.failure.empty())
             ++v.failures;
     }
@@ -279,7 +280,7 @@ Distribution Distribute(std::vector<double> values) {
 }
 
 void WriteTextReport(const PopulationResult& p, std::ostream& out) {
-    const auto playerCount = static_cast<std::int32_t>(p.results.size());
+    const auto playerCount = static_cast<std::int64_t>(p.results.size());
     out << fmt::format("Vantrel session simulator · scenario {} · seed {} · {} of {} player{}\n",
                        p.scenario, p.seed, playerCount, p.players, p.players == 1 ? "" : "s");
     if (!p.description.empty())
@@ -291,7 +292,7 @@ void WriteTextReport(const PopulationResult& p, std::ostream& out) {
             out << "\n";
         }
     }
-    std::int32_t launches = 0, cleared = 0, failed = 0, requested = 0, shown = 0, rewarded = 0,
+    std::int64_t launches = 0, cleared = 0, failed = 0, requested = 0, shown = 0, rewarded = 0,
                  kills = 0;
     for (const PlayerResult& player : p.results) {
         for (const LaunchResult& l : player.launches) {

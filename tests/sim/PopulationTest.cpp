@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "apps/sim/Population.h"
 #include "tests/common/TempDir.h"
@@ -87,6 +88,72 @@ TEST(PopulationTest, ShardsSideBySideOnOneDataFolderAllSucceedAndLeaveNoAssetFol
     }
     EXPECT_EQ(scenarioAssetFolders(data), std::vector<fs::path>{});
 }
+
+// A shard's file as a hand edit may leave it: a population of no players, or negative counts,
+// is an error naming the file and the member, never "all held".
+struct BadShard {
+    const char* name;
+    std::function<void(PopulationResult&)> edit;
+    const char* member;
+    const char* problem;
+};
+
+class MergeBadShardTest : public testing::TestWithParam<BadShard> {};
+
+TEST_P(MergeBadShardTest, IsRefusedNamingFileAndMember) {
+    PopulationResult shard;
+    shard.scenario = "s";
+    shard.players = 1;
+    shard.run = "fnv1a64:0";
+    PlayerResult player;
+    LaunchResult launch;
+    launch.index = 1;
+    launch.ads.push_back({"Interstitial", 1, 1, 0, 0, 0});
+    launch.analytics.push_back({"stage_start", 2});
+    player.launches.push_back(launch);
+    shard.results.push_back(player);
+    Testing::TempDir dir;
+    const fs::path file = dir.Path() / "shard.json";
+    std::ofstream(file) << Engine::ToJson(shard);
+    ASSERT_EQ(MergeResults({file}).results.size(), 1u) << "the unedited shard merges";
+
+    GetParam().edit(shard);
+    std::ofstream(file) << Engine::ToJson(shard);
+    try {
+        MergeResults({file});
+        FAIL() << "merged";
+    } catch (const Engine::JsonRecordError& e) {
+        EXPECT_EQ(e.File(), file.string());
+        EXPECT_EQ(e.Member(), GetParam().member);
+        EXPECT_NE(e.Problem().find(GetParam().problem), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeBadShardTest,
+    testing::Values(
+        BadShard{"NoPlayers",
+                 [](PopulationResult& p) {
+                     p.players = 0;
+                     p.results.clear();
+                 },
+                 "players", "a population of 0 players is none"},
+        BadShard{"NegativePlayers",
+                 [](PopulationResult& p) {
+                     p.players = -3;
+                     p.results.clear();
+                 },
+                 "players", "a population of -3 players"},
+        BadShard{"NegativeClears",
+                 [](PopulationResult& p) { p.results[0].launches[0].stagesCleared = -5; },
+                 "results[0].launches[0].stagesCleared", "-5 is not a count"},
+        BadShard{"NegativeShown",
+                 [](PopulationResult& p) { p.results[0].launches[0].ads[0].shown = -1; },
+                 "results[0].launches[0].ads[0].shown", "-1 is not a count"},
+        BadShard{"NegativeDeliveries",
+                 [](PopulationResult& p) { p.results[0].launches[0].analytics[0].count = -2; },
+                 "results[0].launches[0].analytics[0].count", "-2 is not a count"}),
+    [](const testing::TestParamInfo<BadShard>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Vantrel::Sim
