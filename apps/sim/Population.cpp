@@ -260,6 +260,33 @@ std::string RunDigest(const RunOptions& o, const std::filesystem::path& assets) 
     return "fnv1a64:" + d.Hex();
 }
 
+PlayerResult ReadPlayerResult(const std::filesystem::path& file, int status, std::int32_t index,
+                              std::uint64_t seed) {
+    PlayerResult result;
+    std::string problem;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        problem = "the player's process " + describeStatus(status);
+    } else {
+        try {
+            result = Engine::FromJson<PlayerResult>(readAll(file));
+            if (result.index != index)
+                problem = fmt::format("the player's result file {} is player {}'s", file.string(),
+                                      result.index);
+        } catch (const std::exception& e) {
+            problem = "the player's process left no readable result: " + std::string(e.what());
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    if (problem.empty())
+        return result;
+    PlayerResult failed;
+    failed.index = index;
+    failed.seed = seed;
+    failed.failure = problem;
+    return failed;
+}
+
 PopulationResult RunPopulation(const RunOptions& o) {
     PopulationResult population;
     population.scenario = o.scenario.name;
@@ -291,25 +318,26 @@ PopulationResult RunPopulation(const RunOptions& o) {
     auto collect = [&](pid_t pid, int status) {
         const std::int32_t k = running.at(pid);
         running.erase(pid);
-        const std::filesystem::path file = playerFolder(o, k) / "sim-player-result.json";
-        PlayerResult result;
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        try {
-            result = Engine::FromJson<PlayerResult>(text.str());
-        } catch (const std::exception&) {
-            result.index = k;
-            result.seed = o.seed + static_cast<std::uint64_t>(k);
-            result.failure = "the player's process " + describeStatus(status) + " without a result";
-        }
-        std::filesystem::remove(file);
-        done.emplace(k, std::move(result));
+        done.emplace(k, ReadPlayerResult(playerFolder(o, k) / kPlayerResultFile, status, k,
+                                         o.seed + static_cast<std::uint64_t>(k)));
         progress.Say(fmt::format("{} of {} players played", done.size(), end - first));
     };
     while (next < end || !running.empty()) {
         while (next < end && static_cast<std::int32_t>(running.size()) < o.jobs) {
             const std::int32_t k = next++;
+            const std::filesystem::path folder = playerFolder(o, k);
+            // A result an interrupted earlier run left here must not pass for this one's.
+            std::error_code ec;
+            std::filesystem::remove(folder / kPlayerResultFile, ec);
+            if (ec) {
+                PlayerResult stale;
+                stale.index = k;
+                stale.seed = o.seed + static_cast<std::uint64_t>(k);
+                stale.failure = "cannot remove the result an earlier run left in " +
+                                (folder / kPlayerResultFile).string() + ": " + ec.message();
+                done.emplace(k, std::move(stale));
+                continue;
+            }
             std::cout.flush();
             std::cerr.flush();
             const pid_t pid = ::fork();
@@ -317,11 +345,16 @@ PopulationResult RunPopulation(const RunOptions& o) {
                 throw std::runtime_error(std::string("cannot start a process: ") +
                                          std::strerror(errno));
             if (pid == 0) {
-                const std::filesystem::path folder = playerFolder(o, k);
-                PlayerResult result =
-                    PlayPlayer(o.scenario, k, o.seed + static_cast<std::uint64_t>(k), folder,
-                               assets, o.useDevice);
-                std::ofstream out(folder / "sim-player-result.json");
+                PlayerResult result;
+                try {
+                    result = PlayPlayer(o.scenario, k, o.seed + static_cast<std::uint64_t>(k),
+                                        folder, assets, o.useDevice);
+                } catch (const std::exception& e) {
+                    result.index = k;
+                    result.seed = o.seed + static_cast<std::uint64_t>(k);
+                    result.failure = e.what();
+                }
+                std::ofstream out(folder / kPlayerResultFile, std::ios::binary);
                 out << Engine::ToJson(result);
                 out.close();
                 ::_exit(out ? 0 : 1);

@@ -43,7 +43,17 @@ PlayerResult PlayPlayer(const Scenario& scenario, std::int32_t index, std::uint6
 // shard, the jobs and the folders, which do not change a player's result, are not part of it.
 std::string RunDigest(const RunOptions& options, const std::filesystem::path& assets);
 
-// Plays the options' players (their shard of them) and returns their results by index.
+// Where a player's process leaves its result, in the player's folder.
+inline constexpr const char* kPlayerResultFile = "sim-player-result.json";
+
+// What the parent makes of a player's process that ended with wait status `status`: judged by
+// the status first (a process that did not exit with 0 failed, whatever file is there), then
+// by the result file, which is removed.
+PlayerResult ReadPlayerResult(const std::filesystem::path& file, int status, std::int32_t index,
+                              std::uint64_t seed);
+
+// Plays the options' players (their shard of them) and returns their results by index. With
+// several at a time, each player's stale result file is removed before its process starts.
 PopulationResult RunPopulation(const RunOptions& options);
 
 // Combines --json results of shards of one run; std::runtime_error naming the file when they

@@ -2,6 +2,7 @@
 // player's process leaves behind.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,52 @@ TEST(PopulationTest, ShardsSideBySideOnOneDataFolderAllSucceedAndLeaveNoAssetFol
             << Testing::ReadFile(dir.Path() / ("scratch" + std::to_string(i + 1)) / "err.txt");
     }
     EXPECT_EQ(scenarioAssetFolders(data), std::vector<fs::path>{});
+}
+
+// The wait status of a child that ends as `how` says: an exit code, or a signal when negative.
+int statusOf(int how) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (how < 0)
+            ::raise(-how);
+        ::_exit(how);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+// A player's process is judged by how it ended before its file is read: a result an earlier,
+// interrupted run left in the folder never passes for this run's.
+TEST(PopulationTest, APlayersProcessIsJudgedByItsExitStatusFirst) {
+    Testing::TempDir dir;
+    const fs::path file = dir.Path() / kPlayerResultFile;
+    PlayerResult stale;
+    stale.index = 2;
+    stale.seed = 9;
+    struct Case {
+        int how;
+        bool staleFile;
+        std::int32_t index;
+        const char* failure;  // empty: the file's result
+    };
+    for (const Case& c : {Case{-SIGKILL, true, 2, "the player's process was ended by signal 9"},
+                          Case{-SIGTERM, true, 2, "was ended by signal 15"},
+                          Case{1, true, 2, "the player's process exited with code 1"},
+                          Case{0, false, 2, "left no readable result"},
+                          Case{0, true, 3, "is player 2's"}, Case{0, true, 2, ""}}) {
+        SCOPED_TRACE(c.how);
+        if (c.staleFile)
+            std::ofstream(file) << Engine::ToJson(stale);
+        const PlayerResult r = ReadPlayerResult(file, statusOf(c.how), c.index, 9);
+        EXPECT_EQ(r.index, c.index);
+        EXPECT_EQ(r.seed, 9u);
+        if (*c.failure == 0)
+            EXPECT_EQ(r.failure, "");
+        else
+            EXPECT_NE(r.failure.find(c.failure), std::string::npos) << r.failure;
+        EXPECT_FALSE(fs::exists(file)) << "the result file is removed once read";
+    }
 }
 
 // A shard's file as a hand edit may leave it: a population of no players, or negative counts,
