@@ -78,7 +78,7 @@ class Recorder {
 public:
     explicit Recorder(LaunchResult& result) : r(result) {
         for (AdType t : {AdType::BannerView, AdType::Interstitial, AdType::RewardBasedVideo})
-            counts[typeSlot(t)].type = AdKindName(t);
+            counts[typeSlot(t)].type = AdTypeName(t);
     }
 
     std::atomic<double> now{0};
@@ -114,7 +114,7 @@ public:
         std::lock_guard lock(mutex);
         if (!decided) {
             if (r.observed.adLoadsBeforeConsent++ == 0) {
-                r.observed.firstAdLoad = fmt::format("{} {} {} at {:.3f} s", AdKindName(type),
+                r.observed.firstAdLoad = fmt::format("{} {} {} at {:.3f} s", AdTypeName(type),
                                                      static_cast<int>(category),
                                                      loaded ? "loaded" : "failed", now.load());
             }
@@ -166,7 +166,7 @@ public:
     std::size_t Request(AdType type, AdCategory category) {
         std::lock_guard lock(mutex);
         r.observed.requests.push_back(
-            {AdKindName(type), static_cast<std::int32_t>(category), now.load(), 0});
+            {AdTypeName(type), static_cast<std::int32_t>(category), now.load(), 0});
         ++counts[typeSlot(type)].requested;
         return r.observed.requests.size() - 1;
     }

@@ -12,18 +12,6 @@
 
 namespace Vantrel::Sim {
 
-const char* AdKindName(AdType type) {
-    switch (type) {
-        case AdType::BannerView:
-            return "BannerView";
-        case AdType::Interstitial:
-            return "Interstitial";
-        case AdType::RewardBasedVideo:
-            return "RewardBasedVideo";
-    }
-    return "?";
-}
-
 const char* ConsentAnswerName(ConsentAnswer::Value answer) {
     switch (answer) {
         case ConsentAnswer::Accept:
@@ -135,10 +123,10 @@ void validate(const Scenario& scenario) {
     for (std::size_t i = 0; i < scenario.sdk.ads.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             if (scenario.sdk.ads[j].type.value == scenario.sdk.ads[i].type.value) {
-                throw Engine::JsonRecordError(
-                    "sdk.ads[" + std::to_string(i) + "].type",
-                    std::string(AdKindName(scenario.sdk.ads[i].type.value)) +
-                        " is listed twice (first at sdk.ads[" + std::to_string(j) + "])");
+                throw Engine::JsonRecordError("sdk.ads[" + std::to_string(i) + "].type",
+                                              AdTypeName(scenario.sdk.ads[i].type.value) +
+                                                  " is listed twice (first at sdk.ads[" +
+                                                  std::to_string(j) + "])");
             }
         }
     }
@@ -255,13 +243,13 @@ void JsonValue<Sim::Count>::Read(const Json& in, Sim::Count& v, const JsonPath& 
 }
 
 void JsonValue<Sim::AdKind>::Write(Json& out, const Sim::AdKind& v, const JsonPath&) {
-    out = Sim::AdKindName(v.value);
+    out = AdTypeName(v.value);
 }
 void JsonValue<Sim::AdKind>::Read(const Json& in, Sim::AdKind& v, const JsonPath& path) {
     if (!in.is_string())
         path.FailType("an ad type name", in);
     for (AdType t : {AdType::BannerView, AdType::Interstitial, AdType::RewardBasedVideo}) {
-        if (in.get_ref<const std::string&>() == Sim::AdKindName(t)) {
+        if (in.get_ref<const std::string&>() == AdTypeName(t)) {
             v.value = t;
             return;
         }

@@ -29,7 +29,7 @@ struct Count {
     std::int32_t value = 0;
     static constexpr std::int32_t MaxCount = 100000;
 };
-// An ad kind by name: "BannerView", "Interstitial" or "RewardBasedVideo".
+// An ad kind by its AdTypeName: "BannerView", "Interstitial" or "RewardBasedVideo".
 struct AdKind {
     AdType value = AdType::Interstitial;
 };
@@ -39,7 +39,6 @@ struct ConsentAnswer {
     enum Value { Accept, Decline, Ignore } value = Accept;
 };
 
-const char* AdKindName(AdType type);
 const char* ConsentAnswerName(ConsentAnswer::Value answer);
 
 struct DeviceScenario {
