@@ -19,12 +19,21 @@
 
 #include "apps/sim/Invariants.h"
 #include "apps/sim/Launch.h"
+#include "testing/child_pool/ChildPool.h"
 #include "vantrel/core/AppConfig.h"
 #include "vantrel/engine/java/JavaVm.h"
 
 namespace Vantrel::Sim {
 
 namespace {
+
+PlayerResult failedPlayer(std::int32_t index, std::uint64_t seed, std::string failure) {
+    PlayerResult player;
+    player.index = index;
+    player.seed = seed;
+    player.failure = std::move(failure);
+    return player;
+}
 
 void writeAll(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -36,13 +45,6 @@ void writeAll(int fd, const std::string& text) {
             return;
         done += static_cast<std::size_t>(n);
     }
-}
-
-std::string describeStatus(int status) {
-    if (WIFSIGNALED(status))
-        return fmt::format("was ended by signal {} ({})", WTERMSIG(status),
-                           strsignal(WTERMSIG(status)));
-    return fmt::format("exited with code {}", WEXITSTATUS(status));
 }
 
 // Runs `body` in a child process; the child writes one message ("R" or "K", then the JSON
@@ -57,15 +59,17 @@ ChildOutcome runChild(const std::function<void(int fd)>& body) {
     int fds[2];
     if (::pipe(fds) != 0)
         throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
-    std::cout.flush();
-    std::cerr.flush();
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        throw std::runtime_error(std::string("cannot start a process: ") + std::strerror(errno));
-    if (pid == 0) {
+    pid_t pid = 0;
+    try {
+        pid = Testing::ForkChild([&] {
+            ::close(fds[0]);
+            body(fds[1]);
+            return 0;
+        });
+    } catch (...) {
         ::close(fds[0]);
-        body(fds[1]);
-        ::_exit(0);
+        ::close(fds[1]);
+        throw;
     }
     ::close(fds[1]);
     ChildOutcome out;
@@ -84,8 +88,7 @@ ChildOutcome runChild(const std::function<void(int fd)>& body) {
         }
     }
     ::close(fds[0]);
-    while (::waitpid(pid, &out.status, 0) < 0 && errno == EINTR) {
-    }
+    out.status = Testing::WaitChild(pid);
     return out;
 }
 
@@ -116,16 +119,16 @@ LaunchResult playLaunchInChild(const Scenario& scenario, const LaunchPlan& plan)
     } else if (WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGALRM) {
         result.failure = fmt::format("the launch did not finish within {} s of real time", limit);
     } else {
-        result.failure =
-            "the launch process " + describeStatus(child.status) + " before it reported anything";
+        result.failure = "the launch process " + Testing::DescribeExit(child.status) +
+                         " before it reported anything";
     }
     if (child.killedByUs) {
         if (!WIFSIGNALED(child.status) || WTERMSIG(child.status) != SIGKILL)
             result.failure =
-                "the launch process was to be killed but " + describeStatus(child.status);
+                "the launch process was to be killed but " + Testing::DescribeExit(child.status);
     } else if (result.failure.empty() &&
                (!WIFEXITED(child.status) || WEXITSTATUS(child.status) != 0)) {
-        result.failure = "the launch process " + describeStatus(child.status);
+        result.failure = "the launch process " + Testing::DescribeExit(child.status);
     }
     return result;
 }
@@ -265,7 +268,7 @@ PlayerResult ReadPlayerResult(const std::filesystem::path& file, int status, std
     PlayerResult result;
     std::string problem;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        problem = "the player's process " + describeStatus(status);
+        problem = "the player's process " + Testing::DescribeExit(status);
     } else {
         try {
             result = Engine::FromJson<PlayerResult>(readAll(file));
@@ -280,12 +283,73 @@ PlayerResult ReadPlayerResult(const std::filesystem::path& file, int status, std
     std::filesystem::remove(file, ignored);
     if (problem.empty())
         return result;
-    PlayerResult failed;
-    failed.index = index;
-    failed.seed = seed;
-    failed.failure = problem;
-    return failed;
+    return failedPlayer(index, seed, problem);
 }
+
+namespace {
+
+// The players [first, end) one after another in this process (each launch still in a child).
+std::vector<PlayerResult> playOneByOne(const RunOptions& o, std::int32_t first, std::int32_t end,
+                                       const std::filesystem::path& assets, Progress& progress) {
+    std::vector<PlayerResult> results;
+    for (std::int32_t k = first; k < end; ++k) {
+        results.push_back(PlayPlayer(
+            o.scenario, k, o.seed + static_cast<std::uint64_t>(k), playerFolder(o, k), assets,
+            o.useDevice, [&](std::int32_t launch) {
+                progress.Say(fmt::format("player {} of {}, launch {} of {}", k - first + 1,
+                                         end - first, launch, o.scenario.LaunchCount()));
+            }));
+    }
+    return results;
+}
+
+// The players [first, end) each in a process of its own, `o.jobs` at a time; a player's process
+// leaves its result in a file of its folder.
+std::vector<PlayerResult> playSideBySide(const RunOptions& o, std::int32_t first, std::int32_t end,
+                                         const std::filesystem::path& assets, Progress& progress) {
+    std::map<std::int32_t, PlayerResult> done;
+    auto seedOf = [&o](std::int32_t k) { return o.seed + static_cast<std::uint64_t>(k); };
+    Testing::RunInChildren(
+        static_cast<std::size_t>(end - first), static_cast<unsigned>(o.jobs),
+        [&](std::size_t task) -> std::optional<pid_t> {
+            const std::int32_t k = first + static_cast<std::int32_t>(task);
+            const std::filesystem::path folder = playerFolder(o, k);
+            // A result an interrupted earlier run left here must not pass for this one's.
+            std::error_code ec;
+            std::filesystem::remove(folder / kPlayerResultFile, ec);
+            if (ec) {
+                done.emplace(k, failedPlayer(k, seedOf(k),
+                                             "cannot remove the result an earlier run left in " +
+                                                 (folder / kPlayerResultFile).string() + ": " +
+                                                 ec.message()));
+                return std::nullopt;
+            }
+            return Testing::ForkChild([&] {
+                PlayerResult result;
+                try {
+                    result = PlayPlayer(o.scenario, k, seedOf(k), folder, assets, o.useDevice);
+                } catch (const std::exception& e) {
+                    result = failedPlayer(k, seedOf(k), e.what());
+                }
+                std::ofstream out(folder / kPlayerResultFile, std::ios::binary);
+                out << Engine::ToJson(result);
+                out.close();
+                return out ? 0 : 1;
+            });
+        },
+        [&](const Testing::FinishedChild& child) {
+            const std::int32_t k = first + static_cast<std::int32_t>(child.task);
+            done.emplace(k, ReadPlayerResult(playerFolder(o, k) / kPlayerResultFile, child.status,
+                                             k, seedOf(k)));
+            progress.Say(fmt::format("{} of {} players played", done.size(), end - first));
+        });
+    std::vector<PlayerResult> results;
+    for (auto& [k, result] : done)
+        results.push_back(std::move(result));
+    return results;
+}
+
+}  // namespace
 
 PopulationResult RunPopulation(const RunOptions& o) {
     PopulationResult population;
@@ -296,84 +360,10 @@ PopulationResult RunPopulation(const RunOptions& o) {
     const auto [first, end] = ShardRange(o.players, o.shard, o.shards);
     Progress progress(o.showProgress);
     const ScenarioAssets scenarioAssets(o.scenario, o.assetRoot, o.dataDirectory);
-    const std::filesystem::path& assets = scenarioAssets.Root();
-    population.run = RunDigest(o, assets);
-
-    if (o.players == 1 || o.jobs <= 1) {
-        for (std::int32_t k = first; k < end; ++k) {
-            population.results.push_back(PlayPlayer(
-                o.scenario, k, o.seed + static_cast<std::uint64_t>(k), playerFolder(o, k), assets,
-                o.useDevice, [&](std::int32_t launch) {
-                    progress.Say(fmt::format("player {} of {}, launch {} of {}", k - first + 1,
-                                             end - first, launch, o.scenario.LaunchCount()));
-                }));
-        }
-        return population;
-    }
-
-    // Players in parallel: each in a process of its own, its result in a file of its folder.
-    std::map<pid_t, std::int32_t> running;
-    std::map<std::int32_t, PlayerResult> done;
-    std::int32_t next = first;
-    auto collect = [&](pid_t pid, int status) {
-        const std::int32_t k = running.at(pid);
-        running.erase(pid);
-        done.emplace(k, ReadPlayerResult(playerFolder(o, k) / kPlayerResultFile, status, k,
-                                         o.seed + static_cast<std::uint64_t>(k)));
-        progress.Say(fmt::format("{} of {} players played", done.size(), end - first));
-    };
-    while (next < end || !running.empty()) {
-        while (next < end && static_cast<std::int32_t>(running.size()) < o.jobs) {
-            const std::int32_t k = next++;
-            const std::filesystem::path folder = playerFolder(o, k);
-            // A result an interrupted earlier run left here must not pass for this one's.
-            std::error_code ec;
-            std::filesystem::remove(folder / kPlayerResultFile, ec);
-            if (ec) {
-                PlayerResult stale;
-                stale.index = k;
-                stale.seed = o.seed + static_cast<std::uint64_t>(k);
-                stale.failure = "cannot remove the result an earlier run left in " +
-                                (folder / kPlayerResultFile).string() + ": " + ec.message();
-                done.emplace(k, std::move(stale));
-                continue;
-            }
-            std::cout.flush();
-            std::cerr.flush();
-            const pid_t pid = ::fork();
-            if (pid < 0)
-                throw std::runtime_error(std::string("cannot start a process: ") +
-                                         std::strerror(errno));
-            if (pid == 0) {
-                PlayerResult result;
-                try {
-                    result = PlayPlayer(o.scenario, k, o.seed + static_cast<std::uint64_t>(k),
-                                        folder, assets, o.useDevice);
-                } catch (const std::exception& e) {
-                    result.index = k;
-                    result.seed = o.seed + static_cast<std::uint64_t>(k);
-                    result.failure = e.what();
-                }
-                std::ofstream out(folder / kPlayerResultFile, std::ios::binary);
-                out << Engine::ToJson(result);
-                out.close();
-                ::_exit(out ? 0 : 1);
-            }
-            running.emplace(pid, k);
-        }
-        int status = 0;
-        const pid_t pid = ::waitpid(-1, &status, 0);
-        if (pid < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error(std::string("waiting for the players: ") +
-                                     std::strerror(errno));
-        }
-        if (running.count(pid))
-            collect(pid, status);
-    }
-    for (auto& [k, result] : done)
-        population.results.push_back(std::move(result));
+    population.run = RunDigest(o, scenarioAssets.Root());
+    population.results = o.players == 1 || o.jobs <= 1
+                             ? playOneByOne(o, first, end, scenarioAssets.Root(), progress)
+                             : playSideBySide(o, first, end, scenarioAssets.Root(), progress);
     return population;
 }
 
