@@ -279,62 +279,79 @@ Distribution Distribute(std::vector<double> values) {
     return d;
 }
 
-void WriteTextReport(const PopulationResult& p, std::ostream& out) {
-    const auto playerCount = static_cast<std::int64_t>(p.results.size());
-    out << fmt::format("Vantrel session simulator · scenario {} · seed {} · {} of {} player{}\n",
-                       p.scenario, p.seed, playerCount, p.players, p.players == 1 ? "" : "s");
-    if (!p.description.empty())
-        out << p.description << "\n";
-    out << "\n";
-    if (playerCount == 1) {
-        for (const LaunchResult& l : p.results.front().launches) {
-            writeLaunch(l, out);
-            out << "\n";
-        }
-    }
-    std::int64_t launches = 0, cleared = 0, failed = 0, requested = 0, shown = 0, rewarded = 0,
-                 kills = 0;
+namespace {
+
+// What every launch of the population adds up to, in 64 bits.
+struct Totals {
+    std::int64_t launches = 0, kills = 0, cleared = 0, failed = 0;
+    std::int64_t requested = 0, shown = 0, rewarded = 0;
+};
+
+Totals totalsOf(const PopulationResult& p) {
+    Totals t;
     for (const PlayerResult& player : p.results) {
         for (const LaunchResult& l : player.launches) {
-            ++launches;
-            cleared += l.stagesCleared;
-            failed += l.stagesFailed;
-            kills += l.killed ? 1 : 0;
+            ++t.launches;
+            t.cleared += l.stagesCleared;
+            t.failed += l.stagesFailed;
+            t.kills += l.killed ? 1 : 0;
             for (const AdCounts& a : l.ads) {
-                requested += a.requested;
-                shown += a.shown;
-                rewarded += a.rewarded;
+                t.requested += a.requested;
+                t.shown += a.shown;
+                t.rewarded += a.rewarded;
             }
         }
     }
+    return t;
+}
+
+// Every broken invariant and every stop, one line each (by player when there are several).
+std::vector<std::string> problemsOf(const PopulationResult& p) {
+    const bool one = p.results.size() == 1;
+    std::vector<std::string> problems;
+    for (const PlayerResult& player : p.results) {
+        for (const std::string& line : AllViolations(player))
+            problems.push_back(one ? line : fmt::format("player {}: {}", player.index, line));
+        if (!player.failure.empty()) {
+            problems.push_back(
+                one ? "stopped: " + player.failure
+                    : fmt::format("player {} stopped: {}", player.index, player.failure));
+        }
+    }
+    return problems;
+}
+
+void writeHeader(const PopulationResult& p, std::ostream& out) {
+    out << fmt::format("Vantrel session simulator · scenario {} · seed {} · {} of {} player{}\n",
+                       p.scenario, p.seed, p.results.size(), p.players, p.players == 1 ? "" : "s");
+    if (!p.description.empty())
+        out << p.description << "\n";
+    out << "\n";
+}
+
+void writeTotals(const PopulationResult& p, std::ostream& out) {
+    const Totals t = totalsOf(p);
     out << fmt::format(
         "totals: {} launches ({} killed), {} stages cleared, {} failed; ads {} shown of {} "
         "requested, {} rewarded\n",
-        launches, kills, cleared, failed, shown, requested, rewarded);
-    if (playerCount > 1) {
+        t.launches, t.kills, t.cleared, t.failed, t.shown, t.requested, t.rewarded);
+    if (p.results.size() > 1) {
         const Samples s = samplesOf(p);
         out << "distributions:\n";
         writeDistribution("full-screen ads per session", s.adsPerSession, out);
         writeDistribution("stages cleared per player", s.stagesCleared, out);
         writeDistribution("rewarded views per player", s.rewardedPerPlayer, out);
     }
-    const Verdict v = Judge(p);
-    std::vector<std::string> problems;
-    for (const PlayerResult& player : p.results) {
-        for (const std::string& line : AllViolations(player)) {
-            problems.push_back(playerCount == 1 ? line
-                                                : fmt::format("player {}: {}", player.index, line));
-        }
-        if (!player.failure.empty()) {
-            problems.push_back(playerCount == 1 ? "stopped: " + player.failure
-                                                : fmt::format("player {} stopped: {}", player.index,
-                                                              player.failure));
-        }
-    }
+}
+
+// The verdict, with at most 50 of the problems.
+void writeVerdict(const PopulationResult& p, std::ostream& out) {
+    const std::vector<std::string> problems = problemsOf(p);
     if (problems.empty()) {
         out << "invariants: all held on every launch\n";
         return;
     }
+    const Verdict v = Judge(p);
     out << fmt::format("invariants: {} broken; {} player(s) stopped by an error\n", v.violations,
                        v.failures);
     const std::size_t shownLines = std::min<std::size_t>(problems.size(), 50);
@@ -343,6 +360,20 @@ void WriteTextReport(const PopulationResult& p, std::ostream& out) {
     if (shownLines < problems.size())
         out << fmt::format("  ... and {} more (see the JSON report)\n",
                            problems.size() - shownLines);
+}
+
+}  // namespace
+
+void WriteTextReport(const PopulationResult& p, std::ostream& out) {
+    writeHeader(p, out);
+    if (p.results.size() == 1) {
+        for (const LaunchResult& l : p.results.front().launches) {
+            writeLaunch(l, out);
+            out << "\n";
+        }
+    }
+    writeTotals(p, out);
+    writeVerdict(p, out);
 }
 
 void WriteJsonReport(const PopulationResult& population, std::ostream& out) {
