@@ -90,6 +90,57 @@ TEST(PopulationTest, ShardsSideBySideOnOneDataFolderAllSucceedAndLeaveNoAssetFol
     EXPECT_EQ(scenarioAssetFolders(data), std::vector<fs::path>{});
 }
 
+// The run digest tells apart what changes a player's result, and nothing else.
+TEST(PopulationTest, TheRunDigestFollowsWhatChangesTheResult) {
+    Testing::TempDir dir;
+    const fs::path assets = dir.Path() / "assets";
+    fs::create_directories(assets / "scenarios");
+    fs::copy_file(fs::path(VANTREL_SOURCE_ASSETS) / "AppConfig.json", assets / "AppConfig.json");
+    fs::copy_file(fs::path(VANTREL_SOURCE_ASSETS) / "StageCatalogue.json",
+                  assets / "StageCatalogue.json");
+    RunOptions o;
+    o.scenario = LoadScenario(std::string(VANTREL_TEST_DATA) + "/short.json");
+    o.seed = 5;
+    o.players = 8;
+    const std::string base = RunDigest(o, assets);
+    EXPECT_TRUE(base.starts_with("fnv1a64:")) << base;
+
+    // Not part of it: the shard, the jobs, the folders, the scenario files beside the assets.
+    RunOptions same = o;
+    same.shard = 2;
+    same.shards = 4;
+    same.jobs = 7;
+    same.dataDirectory = "elsewhere";
+    std::ofstream(assets / "scenarios" / "another.json") << "{}";
+    EXPECT_EQ(RunDigest(same, assets), base);
+
+    std::vector<std::pair<const char*, std::function<std::string()>>> changes{
+        {"seed",
+         [&] {
+             RunOptions c = o;
+             c.seed = 6;
+             return RunDigest(c, assets);
+         }},
+        {"players",
+         [&] {
+             RunOptions c = o;
+             c.players = 9;
+             return RunDigest(c, assets);
+         }},
+        {"session",
+         [&] {
+             RunOptions c = o;
+             c.scenario.player.sessionSeconds.value = 100;
+             return RunDigest(c, assets);
+         }},
+        {"catalogue", [&] {
+             std::ofstream(assets / "StageCatalogue.json", std::ios::app) << " ";
+             return RunDigest(o, assets);
+         }}};
+    for (const auto& [what, digest] : changes)
+        EXPECT_NE(digest(), base) << what;
+}
+
 // The wait status of a child that ends as `how` says: an exit code, or a signal when negative.
 int statusOf(int how) {
     const pid_t pid = ::fork();
