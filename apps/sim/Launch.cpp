@@ -656,8 +656,7 @@ void RunFrameLoop(Engine::Runtime& rt, Game& game, Recorder& rec, double frameSe
     const double count = seconds / frameSeconds;
     if (!(count <= static_cast<double>(Scenario::MaxFramesPerLaunch)))
         throw std::runtime_error(
-            fmt::format("{:g} s in frames of {:g} s are more frames than a "
-                        "launch plays ({})",
+            fmt::format("{:g} s in frames of {:g} s are more frames than a launch plays ({})",
                         seconds, frameSeconds, Scenario::MaxFramesPerLaunch));
     const auto frames = static_cast<std::int64_t>(count + 0.5);
     for (std::int64_t i = 0; i < frames || (finishWatching && game.IsWaiting()); ++i) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "apps/sim/Launch.h"
 #include "apps/sim/Population.h"
 #include "tests/common/TempDir.h"
 #include "tests/sim/SimProcess.h"
@@ -139,6 +140,22 @@ TEST(PopulationTest, TheRunDigestFollowsWhatChangesTheResult) {
          }}};
     for (const auto& [what, digest] : changes)
         EXPECT_NE(digest(), base) << what;
+}
+
+// A scenario built in code skips the file's checks: its launch still refuses a frame count that
+// would leave its type (1e-300 s frames) instead of playing nothing and reporting success.
+TEST(PopulationTest, ALaunchRefusesMoreFramesThanItCanPlay) {
+    Testing::TempDir dir;
+    Scenario scenario;
+    scenario.frameSeconds.value = 1e-300;
+    LaunchPlan plan = PlanLaunch(scenario, 1, 1);
+    plan.dataDirectory = dir.Path();
+    plan.assetRoot = VANTREL_SOURCE_ASSETS;
+    plan.useDevice = false;
+    const LaunchResult r = PlayLaunch(scenario, plan, [](const LaunchResult&) {});
+    EXPECT_NE(r.failure.find("are more frames than a launch plays (1000000000)"), std::string::npos)
+        << r.failure;
+    EXPECT_FALSE(r.killed);
 }
 
 // The wait status of a child that ends as `how` says: an exit code, or a signal when negative.
