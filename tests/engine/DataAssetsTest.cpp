@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "vantrel/engine/Runtime.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/common/TempDir.h"
+#include "vantrel/engine/Runtime.h"
 
 namespace Vantrel::Engine {
 namespace {
@@ -85,6 +85,20 @@ TEST_F(DataAssetsTest, AWrongMemberNamesTheFileAndTheMember) {
         EXPECT_EQ(e.Member(), "colours[1]");
         EXPECT_EQ(e.File(), (dir.Path() / "Huge.json").string());
     }
+}
+
+// A NUL byte ends the text for the JSON library; what follows it is still part of the file.
+TEST_F(DataAssetsTest, TextAfterTheDocumentNamesTheFile) {
+    Write("Palette.json", std::string(R"({"name":"kept"})") + '\0' + R"({"name":"hidden"})");
+    try {
+        assets.Load<Palette>("Palette");
+        FAIL() << "no error";
+    } catch (const JsonRecordError& e) {
+        EXPECT_EQ(e.File(), (dir.Path() / "Palette.json").string());
+        EXPECT_NE(std::string(e.what()).find("text after the document"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(assets.IsLoaded("Palette"));
 }
 
 TEST_F(DataAssetsTest, NamesStayBelowTheRoot) {
