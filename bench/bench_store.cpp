@@ -390,9 +390,9 @@ int main(int argc, char** argv) {
              5},
             {"BM_Store_Save/10/real_time", "BM_Baseline_RewriteFile_Save/10/real_time",
              Goal::AtLeast, 5},
-            // Checks, journal set-up and the read of every setting: a few times a plain read.
+            // Checks, journal set-up and the read of every setting: at most four plain reads.
             {"BM_Store_Open/1000/real_time", "BM_Baseline_SqliteOpen_ReadAll/1000/real_time",
-             Goal::AtMost, 6},
+             Goal::AtMost, 4},
             {"BM_Record_ToJson", "BM_Baseline_NlohmannOrdered_Dump", Goal::AtMost, 1.2},
             {"BM_Record_FromJson", "BM_Baseline_NlohmannOrdered_Parse", Goal::AtMost, 1.2},
         });
