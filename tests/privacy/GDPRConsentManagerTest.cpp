@@ -370,6 +370,54 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailingConsentModuleTest,
                                                        "GetEEAStatus"}),
                          [](const auto& info) { return std::string(info.param.step); });
 
+// A module whose dialog cannot be shown, asked once the EEA answer has come: at once, or later
+// (as the mediation SDK answers, once it has started).
+class DialogFailingConsentModule final : public GDPRConsentModule {
+public:
+    static std::function<void(EEAStatus)>& Held() {
+        static auto* held = new std::function<void(EEAStatus)>();
+        return *held;
+    }
+    static inline bool answerAtOnce = true;
+
+    void Initialize() override {}
+    void GetEEAStatus(std::function<void(EEAStatus)> callback) override {
+        if (answerAtOnce)
+            callback(EEAStatus::InEEA);
+        else
+            Held() = std::move(callback);
+    }
+    void ShowConsentDialog(std::function<void(PrivacyStatus)>) override {
+        throw std::runtime_error("the dialog's activity is gone");
+    }
+};
+
+class DialogFailingConsentModuleTest : public Testing::RuntimeFixture,
+                                       public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DialogFailingConsentModuleTest, IsLoggedAndConsentIsDecidedAsWithoutAModule) {
+    DialogFailingConsentModule::answerAtOnce = GetParam();
+    GDPRConsentModuleRegistry::Register<DialogFailingConsentModule>("Tests.DialogFails");
+    Testing::WriteAppConfig(Rt().Options().assetRoot, true, "Tests.DialogFails");
+    std::vector<bool> heard;
+    GDPRConsentManager::RegisterConsentedCallback([&](bool s) { heard.push_back(s); });
+    EXPECT_NO_THROW(GDPRConsentManager::Initialize());
+    if (!GetParam()) {
+        EXPECT_TRUE(heard.empty());
+        // Nothing is thrown into whoever delivers the answer.
+        EXPECT_NO_THROW(DialogFailingConsentModule::Held()(EEAStatus::InEEA));
+    }
+    EXPECT_EQ(heard, (std::vector<bool>{false}));  // decided, not left open
+    EXPECT_EQ(GDPRConsentManager::Module(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "consent module's ShowConsentDialog failed"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "the dialog's activity is gone"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EEAAnswer, DialogFailingConsentModuleTest, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "AtOnce" : "Later");
+                         });
+
 TEST_F(GDPRConsentManagerTest, WithoutAnAppConfigInitializeFailsClearly) {
     try {
         GDPRConsentManager::Initialize();

@@ -46,9 +46,14 @@ struct LogArgument {
             argument.bits = static_cast<int>(sizeof(T) * 8);
         } else if constexpr (std::is_floating_point_v<T>) {
             argument.number = static_cast<double>(value);
+            argument.text = RealText(static_cast<double>(value), std::is_same_v<T, float>);
         }
         return argument;
     }
+
+    // The general text of a floating-point value, as .NET writes it ("0.1", "1E+15", "NaN"):
+    // the shortest digits that read back as the value (as a float when `single`).
+    static std::string RealText(double value, bool single);
 };
 
 /// The development log's functions; call them through the VANTREL_LOG_* macros, which vanish
@@ -71,10 +76,23 @@ public:
         write(Engine::LogLevel::Error, message, sizeof...(Args) > 0, {LogArgument::Of(args)...});
     }
 
-    /// Composite formatting of message against args: "{index[,alignment][:format]}", a doubled
-    /// brace for a literal one. Alignment pads with spaces (to the left when positive, to the
-    /// right when negative). Numbers take the standard format strings D, X, F, N, E, P and G
-    /// with an optional precision; other values ignore the format string. A malformed format
+    /// Composite formatting of message against args, as .NET's with the invariant culture:
+    /// "{index[,alignment][:format]}", a doubled brace for a literal one. Alignment pads with
+    /// spaces (to the left when positive, to the right when negative); white space may follow
+    /// the index and surround the alignment, but "{ 0}" and "{0,}" are format errors. Numbers
+    /// take the standard format strings D, X, F, N, E, P and G with an optional precision;
+    /// other values ignore the format string. As in .NET:
+    ///   - F, N, P and E (and G with a precision) round the exact decimal value half away from
+    ///     zero ("{0:F0}" of 2.5 is "3", "{0:F2}" of 0.125 is "0.13"); 64-bit integers are
+    ///     exact under every format ("{0:N0}" of INT64_MAX is "9,223,372,036,854,775,807");
+    ///   - a floating-point value without a format (or with G) is the shortest text that reads
+    ///     back, in exponent form with a capital E and at least two exponent digits where .NET
+    ///     switches to it: from 15 digits before the point for a double (1E+15), 7 for a float
+    ///     (1E+10 for 1e10f), and below 0.0001 (1E-05);
+    ///   - NaN and the infinities are "NaN", "Infinity" and "-Infinity" under every format.
+    /// Kept narrower than .NET on purpose: custom format strings ("0.00", "#,##0") and the R
+    /// format are not supported, a precision has at most two digits ("F99" at most), an
+    /// alignment at most four, and an index at most six. A malformed or unsupported format
     /// writes the message as it stands, followed by the reason, rather than failing the caller.
     static std::string Format(std::string_view message, const std::vector<LogArgument>& args);
 

@@ -99,8 +99,19 @@ void GDPRConsentManager::Initialize() {
                 consentComplete(true);
                 return;
             }
-            ShowConsentDialog(
-                [](PrivacyStatus answer) { consentComplete(answer == PrivacyStatus::Allowed); });
+            // This runs when the module has its answer, often later and outside the try
+            // below (for the mediation SDK, once the SDK has reported): a dialog that cannot
+            // be shown is contained here, or consent would stay undecided.
+            try {
+                ShowConsentDialog([](PrivacyStatus answer) {
+                    consentComplete(answer == PrivacyStatus::Allowed);
+                });
+            } catch (...) {
+                if (decided())
+                    throw;  // the decision was made; what failed was a service hearing it
+                abandonModule("ShowConsentDialog");
+                consentComplete(false);
+            }
         });
     } catch (...) {
         if (decided())

@@ -4,7 +4,10 @@
 /// are written in the general form (no group separators; the shortest text that reads back
 /// as the same value), and remote values are read with the locale's separators: integers
 /// take surrounding white space and a leading sign; floating-point numbers also a decimal
-/// separator, an exponent and group separators in the integral part. Nothing here depends on
+/// separator, an exponent and group separators between whole groups of three digits in the
+/// integral part. A text in the plain invariant form (a sign, digits, a "." fraction, an
+/// exponent, no group separators) has its invariant value under every locale: "1.5" is one
+/// and a half on a German device too, where "1,5" reads the same. Nothing here depends on
 /// the C++ library's floating-point from_chars or on the process's C locale.
 
 #include <cstdint>

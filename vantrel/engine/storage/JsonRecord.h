@@ -290,6 +290,8 @@ struct JsonValue<T> {
 
 /// Parses JSON text; invalid text (and a number no double can hold, such as 1e400) is a
 /// JsonRecordError, naming the member where the reading stopped when it is not a syntax error.
+/// The text is one document: anything after it but white space, a NUL byte included, is an
+/// error.
 Json ParseJson(std::string_view text);
 /// Compact text; a string that is not valid UTF-8 is a JsonRecordError.
 std::string DumpJson(const Json& json);

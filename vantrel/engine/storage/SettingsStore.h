@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -35,8 +37,9 @@ public:
 
     /// Opens the database at `databaseFile`, creating it (and its folder) when there is none.
     /// Nothing changes an existing file before it is known to be usable. A file that is not a
-    /// database, fails the integrity check or holds another layout is moved aside, renamed
-    /// with a ".unreadable-<time>" suffix and never deleted; the engine log says so and a
+    /// database, fails the full integrity check (which also finds a key index that disagrees
+    /// with its rows, where a lookup would miss a key a scan still reads) or holds another
+    /// layout is moved aside, renamed with a ".unreadable-<time>" suffix and never deleted; the engine log says so and a
     /// fresh store starts. Damage that shows only at a commit does the same, and the fresh
     /// file gets what was read at open together with the changes. A sound database that
     /// cannot be opened now (permissions, a lock, the disk) is kept as it is: the engine log
@@ -97,11 +100,30 @@ private:
         std::optional<SqliteFailure> failure;
         bool fileAtFault = false;
     };
+    // A prepared statement, finalized when its handle goes.
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const noexcept;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     bool open();
     Attempt tryOpen(bool existing);
+    // The steps of tryOpen; each gives the failure that ends the attempt, if any.
+    Problem connect(bool existing);
+    Problem makeReady();
+    Problem prepareStatements();
+    Problem loadSaved(std::map<std::string, Value, std::less<>>& loaded);
+    // The checks of an existing file, made before anything may change it.
     Problem checkExisting();
+    Problem checkIntegrity();
+    Problem checkLayout();
     static bool fileAtFault(int code);
+    // A failure of a step after the checks: the file is at fault only when SQLite says so.
+    Problem stepFailure(int rc) const;
+    // A failure of a check: it reads only, so the file is at fault unless the environment is.
+    Problem checkFailure(int rc) const;
+    // Runs a query, handing each row to `row`; SQLITE_OK, or the code that stopped it.
+    int eachRow(const char* sql, const std::function<void(sqlite3_stmt*)>& row) const;
     void closeDatabase();
     bool moveAside(const std::string& reason);
     std::optional<SqliteFailure> commit(const std::map<std::string, Change, std::less<>>& changes);
@@ -123,10 +145,10 @@ private:
     sqlite3* db = nullptr;
     // Set when the existing file must be kept and cannot be used: why every Save fails.
     std::string unavailable;
-    sqlite3_stmt* begin = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* erase = nullptr;
-    sqlite3_stmt* commitStatement = nullptr;
+    Statement begin;
+    Statement upsert;
+    Statement erase;
+    Statement commitStatement;
 };
 
 }  // namespace Vantrel::Engine
