@@ -1,10 +1,28 @@
 #include "vantrel/core/startup/KitStartup.h"
 
+#include <functional>
+#include <utility>
+
 #include "vantrel/core/startup/ApplicationInitializer.h"
 #include "vantrel/privacy/GDPRConsentManager.h"
 #include "vantrel/privacy/mediation/GDPRConsentMAXAdsModule.h"
 
 namespace Vantrel {
+namespace {
+
+// A kit entry reports its failure under the service it starts; the runtime's own log of a
+// failed hook would say less.
+std::function<void()> reporting(const char* service, std::function<void()> entry) {
+    return [service, entry = std::move(entry)] {
+        try {
+            entry();
+        } catch (...) {
+            ServiceFailures::Report(service, CurrentExceptionMessage());
+        }
+    };
+}
+
+}  // namespace
 
 std::vector<Engine::StartupHook> KitStartupHooks() {
     // The configured consent module must resolve before the consent manager looks it up,
@@ -12,13 +30,31 @@ std::vector<Engine::StartupHook> KitStartupHooks() {
     // and again (a no-op then) right before the consent manager starts.
     GDPRConsentMAXAdsModule::Register();
     return {
-        {"Vantrel.ApplicationInitializer.Initialize", &ApplicationInitializer::Initialize},
-        {"Vantrel.GDPRConsentManager.Initialize",
-         [] {
-             GDPRConsentMAXAdsModule::Register();
-             GDPRConsentManager::Initialize();
-         }},
+        {"Vantrel.ApplicationInitializer.Initialize",
+         reporting("ApplicationInitializer", &ApplicationInitializer::Initialize)},
+        {"Vantrel.GDPRConsentManager.Initialize", reporting("GDPRConsentManager",
+                                                            [] {
+                                                                GDPRConsentMAXAdsModule::Register();
+                                                                GDPRConsentManager::Initialize();
+                                                            })},
     };
+}
+
+std::string KitStartResult::ToString() const {
+    if (failures.empty())
+        return "all services started";
+    std::string text;
+    for (const ServiceFailure& failure : failures) {
+        if (!text.empty())
+            text += '\n';
+        text += failure.ToString();
+    }
+    return text;
+}
+
+KitStartResult StartKit(Engine::Runtime& runtime) {
+    runtime.Start();
+    return {ServiceFailures::All()};
 }
 
 }  // namespace Vantrel
