@@ -26,6 +26,7 @@ class Component;
 class DataAssets;
 class Input;
 class Layers;
+class MainThreadQueue;
 class Object;
 class SceneObject;
 class Screen;
@@ -111,6 +112,10 @@ public:
     // advances it by the frame's real time before the frame's scripts run.
     AudioMixer& Audio();
 
+    // The queue other threads post main-thread work to (vantrel/engine/MainThread.h); each
+    // Tick drains it before the frame's scripts run.
+    const std::shared_ptr<MainThreadQueue>& MainQueue() const { return mainQueue; }
+
     // Scene queries (the first live object with that name, or nullptr).
     SceneObject* Find(const std::string& name) const;
     std::vector<SceneObject*> FindAll(const std::string& name) const;
@@ -192,6 +197,7 @@ private:
     std::vector<std::shared_ptr<Object>> graveyard;  // destroyed, freed at the end of the frame
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<QuitListener> quitListeners;
+    std::shared_ptr<MainThreadQueue> mainQueue;
 
     std::mutex servicesMutex;
     std::unique_ptr<SettingsStore> store;
