@@ -324,7 +324,7 @@ TEST_F(MAXAdsModuleTest, ACategoryThatDoesNotConvertStopsInitialisationAtItsUnit
     std::vector<MAXAdsAdUnitConfig> units = {Unit(0, AdType::Interstitial),
                                              Unit(1, AdType::Interstitial),
                                              Unit(2, AdType::Interstitial)};
-    units[1].Category = "NoSuchMember";
+    units[1].Category = "No-Such-Member";  // no usable member name
     Testing::WriteAdUnits(Rt(), units);
     module = ManagerModuleCache::GetModule<Testing::TestAdsModule>();
     EXPECT_THROW(ManagerModuleCache::InitializeModule(module), std::invalid_argument);
@@ -337,7 +337,7 @@ TEST_F(MAXAdsModuleTest, ACategoryThatDoesNotConvertStopsInitialisationAtItsUnit
 TEST_F(MAXAdsModuleTest, ASecondInitialisationAfterABadUnitKeepsTheListenersAndGoesOnFromIt) {
     std::vector<MAXAdsAdUnitConfig> units = {Unit(0, AdType::Interstitial),
                                              Unit(1, AdType::Interstitial)};
-    units[1].Category = "NoSuchMember";
+    units[1].Category = "No-Such-Member";  // no usable member name
     Testing::WriteAdUnits(Rt(), units);
     module = ManagerModuleCache::GetModule<Testing::TestAdsModule>();
     listen();

@@ -121,7 +121,7 @@ TEST_P(StartupWithABadAdUnitTest, AnalyticsAndAttributionStartAndTheAdManagerSta
     MAXAdsAdUnitConfig good, bad;
     good.Category = "0";
     good.AdType = AdType::Interstitial;
-    bad.Category = "NoSuchPlacement";
+    bad.Category = "No Such Placement";  // no usable member name
     bad.AdType = AdType::BannerView;
     config.MAXAds.Android.AdUnitList = {good, bad};
     std::filesystem::create_directories(options.assetRoot);
@@ -140,8 +140,8 @@ TEST_P(StartupWithABadAdUnitTest, AnalyticsAndAttributionStartAndTheAdManagerSta
     // The game can check it: the failure is listed with its reason.
     const std::vector<ServiceFailure> failed = ServiceFailures::Of("AdManager");
     ASSERT_EQ(failed.size(), 1u);
-    EXPECT_NE(failed[0].reason.find("NoSuchPlacement"), std::string::npos) << failed[0].reason;
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "NoSuchPlacement"));
+    EXPECT_NE(failed[0].reason.find("No Such Placement"), std::string::npos) << failed[0].reason;
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No Such Placement"));
     // Full-screen requests are refused as before consent; nothing throws into the game.
     bool answered = false;
     AdManager::Instance()->ShowInterstitial(static_cast<AdCategory>(0),
