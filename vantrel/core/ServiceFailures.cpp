@@ -38,7 +38,9 @@ void ServiceFailures::Report(std::string_view service, std::string_view reason) 
         r.failures.push_back(failure);
     }
     // Outside the lock: a log sink may read the list.
-    Engine::EngineLog::Error(failure.service + " cannot start: " + failure.reason);
+    std::string line = failure.service;
+    line.append(" cannot start: ").append(failure.reason);
+    Engine::EngineLog::Error(line);
 }
 
 std::vector<ServiceFailure> ServiceFailures::All() {
@@ -66,9 +68,14 @@ std::size_t ServiceFailures::Count() {
 
 std::string MissingAssetMessage(std::string_view assetName) {
     Engine::DataAssets& assets = Engine::Runtime::Require().Assets();
-    return "\"" + std::string(assetName) + "\" asset not found (looked for " +
-           assets.PathOf(assetName).string() + " under the asset root " + assets.Root().string() +
-           ")";
+    std::string text = "\"";
+    text.append(assetName)
+        .append("\" asset not found (looked for ")
+        .append(assets.PathOf(assetName).string())
+        .append(" under the asset root ")
+        .append(assets.Root().string())
+        .append(")");
+    return text;
 }
 
 std::string CurrentExceptionMessage() {
