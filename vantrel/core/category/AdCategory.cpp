@@ -22,8 +22,8 @@ namespace {
 
 // The member names of one configured list, by the generator's rule.
 struct NameTable {
-    const AppConfig* config = nullptr;  // the configuration it was made from
-    std::vector<std::string> names;     // empty where the position has no member
+    std::vector<std::string> categories;  // the configured texts it was made from
+    std::vector<std::string> names;       // empty where the position has no member
     std::vector<const char*> table;     // into names; null where there is no member
 };
 
@@ -54,14 +54,17 @@ std::span<const char* const> configuredNames() {
     }
     if (!config)
         return {};
+    // Compared by content: a reloaded configuration may sit where the old one was.
+    std::vector<std::string> categories;
+    for (const MAXAdsAdUnitConfig& unit : config->MAXAds.Android.AdUnitList)
+        categories.push_back(unit.Category);
     NameTables& t = tables();
     std::lock_guard lock(t.mutex);
-    if (!t.made.empty() && t.made.back()->config == config)
+    if (!t.made.empty() && t.made.back()->categories == categories)
         return t.made.back()->table;
     auto table = std::make_unique<NameTable>();
-    table->config = config;
-    for (const MAXAdsAdUnitConfig& unit : config->MAXAds.Android.AdUnitList) {
-        const std::string_view text = AdCategoryText::Trim(unit.Category);
+    for (const std::string& category : categories) {
+        const std::string_view text = AdCategoryText::Trim(category);
         if (text.empty())
             continue;  // no placement, no position
         const bool member =
@@ -70,6 +73,7 @@ std::span<const char* const> configuredNames() {
     }
     for (const std::string& name : table->names)
         table->table.push_back(name.empty() ? nullptr : name.c_str());
+    table->categories = std::move(categories);
     t.made.push_back(std::move(table));
     return t.made.back()->table;
 }
