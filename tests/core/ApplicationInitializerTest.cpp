@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vantrel/ads/AdManager.h"
 #include "vantrel/core/startup/KitStartup.h"
 #include "tests/common/RuntimeFixture.h"
 
@@ -49,6 +50,14 @@ TEST_F(ApplicationInitializerTest, StartKitReportsWhatCouldNotStartWithoutAnAppC
     EXPECT_FALSE(rt.HasQuit());
     // A second start runs nothing again and reports the same.
     EXPECT_EQ(StartKit(rt).failures, result.failures);
+}
+
+TEST_F(ApplicationInitializerTest, StartKitOnARuntimeWithoutTheKitsHooksSaysSo) {
+    const KitStartResult result = StartKit(Rt());
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].service, "ApplicationInitializer");
+    EXPECT_NE(result.failures[0].reason.find("KitStartupHooks()"), std::string::npos);
+    EXPECT_EQ(AdManager::Instance(), nullptr);
 }
 
 TEST_F(ApplicationInitializerTest, StartKitWithTheShippedConfigReportsNothing) {

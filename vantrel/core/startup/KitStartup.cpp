@@ -53,6 +53,16 @@ std::string KitStartResult::ToString() const {
 }
 
 KitStartResult StartKit(Engine::Runtime& runtime) {
+    // A runtime made without the kit's hooks would start nothing of the kit, silently.
+    bool hooked = false;
+    for (const Engine::StartupHook& hook : runtime.Options().startupHooks)
+        hooked = hooked || hook.name == "Vantrel.ApplicationInitializer.Initialize";
+    if (!hooked) {
+        ServiceFailures::Report("ApplicationInitializer",
+                                "the runtime has none of the kit's start-up hooks (set "
+                                "RuntimeOptions::startupHooks = Vantrel::KitStartupHooks()), so "
+                                "no service of the kit starts");
+    }
     runtime.Start();
     return {ServiceFailures::All()};
 }

@@ -29,7 +29,8 @@ struct [[nodiscard]] KitStartResult {
 // returns every service failure reported so far. Each failure was logged at error level when
 // it happened. A service that starts later (the ad manager waits for the consent decision)
 // reports later failures to ServiceFailures::All(); with a decision already saved, or consent
-// not asked, the ad manager has started by the time this returns.
+// not asked, the ad manager has started by the time this returns. A runtime made without
+// KitStartupHooks() is reported too: nothing of the kit would start.
 [[nodiscard]] KitStartResult StartKit(Engine::Runtime& runtime);
 
 }  // namespace Vantrel
