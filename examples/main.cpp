@@ -106,13 +106,16 @@ int main(int argc, char** argv) {
     std::optional<bool> consent;
     GDPRConsentManager::RegisterConsentedCallback([&consent](bool allowed) { consent = allowed; });
 #if defined(VANTREL_EXAMPLE_STANDINS)
-    if (standIns && playUntil(runtime, [&] { return consent || standIns->ConsentDialogShowing(); }, 10) &&
+    if (standIns &&
+        playUntil(
+            runtime, [&] { return consent || standIns->ConsentDialogShowing(); }, 10) &&
         !consent) {
         standIns->AnswerConsentDialog(true);
         std::cout << "consent dialog answered: accept\n";
     }
 #endif
-    if (!playUntil(runtime, [&] { return consent.has_value(); }, 10)) {
+    if (!playUntil(
+            runtime, [&] { return consent.has_value(); }, 10)) {
         std::cerr << "vantrel_example: consent was never decided\n";
         return 1;
     }
@@ -126,7 +129,8 @@ int main(int argc, char** argv) {
     // 6. A remote variable: the game starts the service and asks for a fetch.
     MAXRemoteConfig::Initialize();
     MAXRemoteConfig::Instance()->LoadVariables();
-    playUntil(runtime, [] { return MAXRemoteConfig::Instance()->GetFetchRecord().updates > 0; }, 5);
+    playUntil(
+        runtime, [] { return MAXRemoteConfig::Instance()->GetFetchRecord().updates > 0; }, 5);
     std::cout << "remote variable difficulty: "
               << MAXRemoteConfig::Instance()->GetStringVariable("difficulty", "normal") << "\n";
 
@@ -138,8 +142,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     stages.SaveProgress(*stage);
-    std::cout << "stage cleared: " << stage->Index() << " (" << stages.Progress()->Count()
-              << " of " << stages.Catalogue()->StageInfos().size() << " saved)\n";
+    std::cout << "stage cleared: " << stage->Index() << " (" << stages.Progress()->Count() << " of "
+              << stages.Catalogue()->StageInfos().size() << " saved)\n";
 
     // 8. Ads, by the game's own placements.
     AdManager& ads = *AdManager::Instance();
@@ -149,16 +153,19 @@ int main(int argc, char** argv) {
     });
     ads.SetBannerAdPosition(AdCategory::Banner, BannerAdPosition::Bottom);
     ads.ShowBannerAd(AdCategory::Banner);
-    playUntil(runtime, [&] { return banner != "no answer"; }, 5);
+    playUntil(
+        runtime, [&] { return banner != "no answer"; }, 5);
     std::cout << "banner Banner: " << banner << "\n";
 
     // The break: an interstitial when one can be shown, else the reason.
-    playUntil(runtime, [&] { return ads.CheckInterstitial(AdCategory::Break).CanShow(); }, 5);
+    playUntil(
+        runtime, [&] { return ads.CheckInterstitial(AdCategory::Break).CanShow(); }, 5);
     const InterstitialCheck check = ads.CheckInterstitial(AdCategory::Break);
     if (check.CanShow()) {
         std::optional<bool> shown;
         ads.ShowInterstitial(AdCategory::Break, [&shown](AdCategory, bool ok) { shown = ok; });
-        playUntil(runtime, [&] { return shown.has_value(); }, 10);
+        playUntil(
+            runtime, [&] { return shown.has_value(); }, 10);
         std::cout << "interstitial Break: " << (shown.value_or(false) ? "shown" : "not shown")
                   << "\n";
     } else {
@@ -166,12 +173,15 @@ int main(int argc, char** argv) {
     }
 
     // A rewarded video to continue.
-    playUntil(runtime, [&] { return ads.IsRewardBasedVideoAdLoaded(AdCategory::Continue); }, 5);
+    playUntil(
+        runtime, [&] { return ads.IsRewardBasedVideoAdLoaded(AdCategory::Continue); }, 5);
     if (ads.IsRewardBasedVideoAdLoaded(AdCategory::Continue)) {
         std::optional<bool> rewarded;
-        ads.ShowRewardBasedVideoAd(AdCategory::Continue,
-                                   [&rewarded](AdCategory, bool, bool reward) { rewarded = reward; });
-        playUntil(runtime, [&] { return rewarded.has_value(); }, 10);
+        ads.ShowRewardBasedVideoAd(
+            AdCategory::Continue,
+            [&rewarded](AdCategory, bool, bool reward) { rewarded = reward; });
+        playUntil(
+            runtime, [&] { return rewarded.has_value(); }, 10);
         std::cout << "rewarded video Continue: "
                   << (rewarded.value_or(false) ? "rewarded" : "not rewarded") << "\n";
     } else {

@@ -22,6 +22,11 @@ std::function<void()> reporting(const char* service, std::function<void()> entry
     };
 }
 
+void startConsent() {
+    GDPRConsentMAXAdsModule::Register();
+    GDPRConsentManager::Initialize();
+}
+
 }  // namespace
 
 std::vector<Engine::StartupHook> KitStartupHooks() {
@@ -32,11 +37,7 @@ std::vector<Engine::StartupHook> KitStartupHooks() {
     return {
         {"Vantrel.ApplicationInitializer.Initialize",
          reporting("ApplicationInitializer", &ApplicationInitializer::Initialize)},
-        {"Vantrel.GDPRConsentManager.Initialize", reporting("GDPRConsentManager",
-                                                            [] {
-                                                                GDPRConsentMAXAdsModule::Register();
-                                                                GDPRConsentManager::Initialize();
-                                                            })},
+        {"Vantrel.GDPRConsentManager.Initialize", reporting("GDPRConsentManager", &startConsent)},
     };
 }
 
