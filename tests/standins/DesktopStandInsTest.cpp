@@ -85,6 +85,52 @@ TEST_F(DesktopStandInsTest, AdsFillTheDialogIsAnsweredAndRemoteValuesArrive) {
     EXPECT_TRUE(log.Texts(Engine::LogLevel::Error).empty());
 }
 
+// What the policy says reaches the kit: no fill, a dialog that answers itself, no EEA.
+struct PolicyCase {
+    const char* name;
+    bool inEEA;
+    const char* answer;
+    double interstitialFill;
+    bool consent;          // the decision
+    std::int32_t dialogs;  // consent dialogs shown
+    bool interstitialLoads;
+};
+
+class DesktopStandInsPolicyTest : public DesktopStandInsTest,
+                                  public ::testing::WithParamInterface<PolicyCase> {};
+
+TEST_P(DesktopStandInsPolicyTest, TheKitSeesWhatThePolicySays) {
+    const PolicyCase& c = GetParam();
+    Engine::Runtime& rt = launch();
+    StandInOptions options;
+    options.policy = StandInPolicy();
+    options.policy->Consent.InEEA = c.inEEA;
+    options.policy->Consent.Answer = c.answer;
+    options.policy->Consent.DialogMs = 300;
+    options.policy->Interstitial.FillRate = c.interstitialFill;
+    DesktopStandIns standIns = DesktopStandIns::Start(rt, options);
+    ASSERT_TRUE(StartKit(rt).Ok());
+    std::optional<bool> decision;
+    GDPRConsentManager::RegisterConsentedCallback([&](bool allowed) { decision = allowed; });
+    ASSERT_TRUE(until([&] { return decision.has_value(); }));
+    EXPECT_EQ(*decision, c.consent);
+    EXPECT_EQ(standIns.ConsentDialogsShown(), c.dialogs);
+    EXPECT_FALSE(standIns.ConsentDialogShowing());  // it answered itself, or never showed
+
+    std::optional<bool> loaded;
+    AdManager::Instance()->LoadInterstitialAd(static_cast<AdCategory>(3),  // no auto-load
+                                              [&](AdCategory, bool ok) { loaded = ok; });
+    ASSERT_TRUE(until([&] { return loaded.has_value(); }));
+    EXPECT_EQ(*loaded, c.interstitialLoads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, DesktopStandInsPolicyTest,
+    ::testing::Values(PolicyCase{"DeclinedInTheEea", true, "decline", 1.0, false, 1, true},
+                      PolicyCase{"AcceptedNoFill", true, "accept", 0.0, true, 1, false},
+                      PolicyCase{"OutsideTheEea", false, "ask", 1.0, true, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DesktopStandInsTest, StartingAfterTheRuntimeStartedIsRefused) {
     Engine::Runtime& rt = launch();
     (void)StartKit(rt);
