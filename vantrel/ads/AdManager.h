@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,27 @@
 #include "vantrel/engine/render/Color.h"
 
 namespace Vantrel {
+
+// Why an interstitial cannot be shown now (AdManager::CheckInterstitial).
+enum class InterstitialRefusal : std::int32_t {
+    None = 0,                // it can be shown
+    NotInitialized = 1,      // consent not decided yet, or the ad module failed to start
+    TypeDisabled = 2,        // DisableAds({AdType::Interstitial})
+    PlacementDisabled = 3,   // DisableAds({category})
+    IntervalNotElapsed = 4,  // the minimum interval since the last restart has not passed
+    NotLoaded = 5,           // the placement has no loaded ad
+};
+
+// The answer of AdManager::CheckInterstitial.
+struct InterstitialCheck {
+    InterstitialRefusal refusal = InterstitialRefusal::None;
+    // With IntervalNotElapsed: the seconds until the interval has passed (UTC clock).
+    double secondsLeft = 0;
+
+    bool CanShow() const { return refusal == InterstitialRefusal::None; }
+    // "can be shown", or why not: "the interval has not elapsed (12.5 s left)".
+    std::string ToString() const;
+};
 
 class AdManager final : public ModuleManagerBase<AdManager, AdModule> {
 public:
@@ -85,12 +107,14 @@ public:
     /// Requests an interstitial. Before initialisation, or while disabled, onLoaded gets
     /// (category, false) at once; otherwise on the SDK's thread with the mediation module.
     void LoadInterstitialAd(AdCategory category, AdLoadCallback onLoaded = {});
-    /// Shows an interstitial when one is loaded, the kind and placement are enabled and the
-    /// minimum interval has passed; the music pauses meanwhile when the configuration says
-    /// so. onClosed gets (category, shown): false before this returns when nothing was shown,
-    /// else on the main thread after the close.
+    /// Shows the placement's loaded interstitial; onClosed(category, false) at once when
+    /// CheckInterstitial refuses (the reason goes to the engine log at info level).
     void ShowInterstitial(AdCategory category, AdShowCallback onClosed = {});
-    /// Whether an interstitial is loaded (false before initialisation).
+    /// Whether ShowInterstitial would show the placement now, and why not. The checks run in
+    /// this order: initialised, kind enabled, placement enabled, interval elapsed (on the UTC
+    /// clock: the first interval runs from initialisation, and each closed interstitial, or
+    /// rewarded video when the configuration says so, restarts it), an ad loaded.
+    InterstitialCheck CheckInterstitial(AdCategory category);
     bool IsInterstitialAdLoaded(AdCategory category);
 
     /// Requests a rewarded video; as LoadInterstitialAd.
@@ -133,7 +157,8 @@ private:
     friend class ManagerBase<AdManager>;
     AdManager();
 
-    bool canShowInterstitialAd(AdCategory category);
+    // The manager's own gates of an interstitial show (all of CheckInterstitial but the load).
+    InterstitialCheck canShowInterstitialAd(AdCategory category);
     bool canShowRewardedVideolAd(AdCategory category);
     WaitingBannerStatus& GetCurrentWaitingBannerStatus(AdCategory category);
     // Whether requests of the kind, or of the placement, are switched off.

@@ -96,6 +96,10 @@ private:
     template <class Listener>
     std::unique_ptr<Listener> makeListener(const std::atomic<Listener*>& parent, AdType type);
     void onLoadFailed(AdCategory category, AdType type);
+    // Fails the load at once when the placement has no unit of that kind; true then.
+    template <class Listener>
+    bool refuseUnconfigured(AdCategory category, AdType type, const std::atomic<Listener*>& parent,
+                            AdLoadCallback& onLoaded);
     void onFullScreenClosed(AdCategory category, AdType type);
 
     Engine::Routine loadInterstitialAdWithWait(AdCategory category, float waitTime,

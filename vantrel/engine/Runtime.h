@@ -32,6 +32,7 @@ class Component;
 class DataAssets;
 class Input;
 class Layers;
+class MainThreadQueue;
 class Object;
 class SceneObject;
 class Screen;
@@ -138,7 +139,11 @@ public:
     /// advances it by the frame's real time before the frame's scripts run.
     AudioMixer& Audio();
 
-    /// The first live scene object with that name, or nullptr.
+    /// The queue other threads post main-thread work to (vantrel/engine/MainThread.h); each
+    /// Tick drains it before the frame's scripts run.
+    const std::shared_ptr<MainThreadQueue>& MainQueue() const { return mainQueue; }
+
+    /// Scene queries (the first live object with that name, or nullptr).
     SceneObject* Find(const std::string& name) const;
     /// Every live object with that name, in creation order.
     std::vector<SceneObject*> FindAll(const std::string& name) const;
@@ -224,6 +229,7 @@ private:
     std::vector<std::shared_ptr<Object>> graveyard;  // destroyed, freed at the end of the frame
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<QuitListener> quitListeners;
+    std::shared_ptr<MainThreadQueue> mainQueue;
 
     std::mutex servicesMutex;
     std::unique_ptr<SettingsStore> store;

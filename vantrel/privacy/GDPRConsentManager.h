@@ -27,8 +27,9 @@ public:
     GDPRConsentManager() = delete;
 
     /// The start-up entry, on the runtime's "before the first scene" hook. Runs once per
-    /// process; later calls do nothing. Throws std::runtime_error when the app has no
-    /// "AppConfig" asset.
+    /// process; later calls do nothing. Without a readable "AppConfig" asset, or with a
+    /// consent module class nobody registered, consent is decided as refused at once and the
+    /// failure is reported (ServiceFailures, at error level), so nothing waits for ever.
     static void Initialize();
 
     /// With the decision made, calls callback(decision) at once on this thread; otherwise

@@ -5,6 +5,7 @@
 /// last stage play starts over from the first with the progress wiped.
 
 #include <memory>
+#include <string_view>
 #include <tuple>
 
 #include "vantrel/stages/StageInfo.h"
@@ -16,6 +17,23 @@ namespace Vantrel {
 class StageService {
 public:
     StageService() = default;
+
+    /// The service over `catalogue` and the saved progress of this launch
+    /// (StageProgressInfoRepository::GetOrCreate()), ready to use: no injection set-up needed.
+    /// std::invalid_argument for a null catalogue; needs a Runtime.
+    static StageService Create(std::shared_ptr<const StageInfoRepository> catalogue);
+    /// The same over the runtime's data asset `catalogueName`; std::runtime_error naming the
+    /// file searched and the asset root when there is none (an unreadable file throws what
+    /// the asset loader throws, naming the file and the member).
+    static StageService FromAsset(std::string_view catalogueName = "StageCatalogue");
+
+    /// The catalogue and the progress the service works on (null before they are set).
+    const std::shared_ptr<const StageInfoRepository>& Catalogue() const {
+        return _stageInfoRepository;
+    }
+    const std::shared_ptr<StageProgressInfoRepository>& Progress() const {
+        return _progressInfoRepository;
+    }
 
     /// The stage after the furthest cleared one, or the first stage. nullptr when the
     /// catalogue has no stage at IndexInfo::Zero to fall back to. A furthest cleared stage that

@@ -29,6 +29,9 @@ struct EmbeddedVmOptions {
     std::vector<std::string> jvmOptions;
     /// The bridge jar; empty: the one this build made (DefaultBridgeJar()).
     std::filesystem::path bridgeJar;
+    /// The JVM library, loaded when the VM starts (the kit does not link it); empty:
+    /// $JAVA_HOME/lib/server/libjvm.so, then that of the JDK the kit was built with.
+    std::filesystem::path jvmLibrary;
     /// Receives what the VM itself prints (its warnings, -Xcheck:jni reports), from any thread;
     /// empty: standard error.
     std::function<void(std::string_view)> output;
