@@ -5,8 +5,8 @@ find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(PkgConfig REQUIRED)
-# Audio clips are decoded (and the mix written) with libsndfile.
-pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
+# Ogg Vorbis clips are decoded by stb_vorbis, compiled into the kit from its header.
+find_path(STB_INCLUDE_DIR stb/stb_vorbis.h REQUIRED)
 
 # Under libc++ the Debian-built C++ libraries (gtest, benchmark) cannot be linked, so the
 # test framework is built from the sources Debian ships beside it.
