@@ -17,6 +17,7 @@
 #include "vantrel/core/BannerAdPosition.h"
 #include "vantrel/core/category/AdCategory.h"
 #include "vantrel/core/startup/KitStartup.h"
+#include "vantrel/engine/audio/AudioMixer.h"
 #include "vantrel/engine/audio/DeviceAudioOutput.h"
 #include "vantrel/engine/storage/DataAssets.h"
 #include "vantrel/engine/base/Injection.h"
