@@ -100,6 +100,22 @@ TEST_F(AudioDeviceTest, TheDevicePlaysTheClipFromItsStartFollowsVolumeAndPauseAn
     EXPECT_EQ(device.Block()[0], 0.0f);
 }
 
+TEST_F(AudioDeviceTest, ADeviceAheadOfTheGameEndsAClipOnceAndDoesNotStartItAgain) {
+    ManualDevice& device = Attach();
+    AudioSource& s = Speaker();
+    s.SetClip(Ramp(2 * kBlock));
+    s.Play();
+    Frame();
+    device.Block();
+    device.Block();  // the device has played the whole clip; the game side is halfway
+    EXPECT_TRUE(s.IsPlaying());
+    Frame();
+    EXPECT_EQ(device.Block()[2 * 10], 0.0f);
+    Frame();
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(device.Block()[2 * 10], 0.0f);
+}
+
 TEST_F(AudioDeviceTest, AStoppedVoiceFadesOutWithinABlockAndItsClipIsLetGo) {
     ManualDevice& device = Attach();
     AudioSource& s = Speaker();

@@ -28,7 +28,10 @@ void DeviceMix::forEachVoice(const std::vector<AudioSource*>& sources, bool audi
 void DeviceMix::Publish(const std::vector<AudioSource*>& sources, bool audible) {
     std::uint64_t id = 0;
     while (released.TryPop(id)) {
-        sent.erase(id);
+        // The device may run ahead of the game side and end a voice first: the record stays
+        // until the voice ends here too, so that it is not started again.
+        if (auto it = sent.find(id); it != sent.end())
+            it->second.released = true;
         --started;
     }
     for (auto& [_, record] : sent)
@@ -46,9 +49,10 @@ void DeviceMix::Publish(const std::vector<AudioSource*>& sources, bool audible) 
             if (!commands.TryPush(
                     {Kind::Start, loop, held, gain, voice.id, voice.clip.get(), voice.position}))
                 return;  // the queue is full: next frame
-            record = {voice.clip, gain, loop, held, true, false, false, true, false};
+            record = {voice.clip, gain, loop, held, true, false, false, false, true, false};
             ++started;
-        } else if (record.gain != gain || record.loop != loop || record.held != held) {
+        } else if (!record.released &&
+                   (record.gain != gain || record.loop != loop || record.held != held)) {
             if (!record.stopSent &&
                 commands.TryPush({Kind::Update, loop, held, gain, voice.id, nullptr, 0.0})) {
                 record.gain = gain;
@@ -67,7 +71,7 @@ void DeviceMix::Publish(const std::vector<AudioSource*>& sources, bool audible) 
         Sent& record = it->second;
         if (record.seen) {
             ++it;
-        } else if (!record.started) {
+        } else if (!record.started || record.released) {
             it = sent.erase(it);
         } else {
             if (!record.finishing && !record.stopSent &&

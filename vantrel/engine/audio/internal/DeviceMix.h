@@ -71,7 +71,8 @@ private:
         float gain = 0;
         bool loop = false;
         bool held = false;
-        bool started = false;  // the device side has (or had) it
+        bool started = false;   // the device side has (or had) it
+        bool released = false;  // the device side gave it back (it may still play here)
         bool stopSent = false;
         bool finishing = false;  // ended on the game side by itself: the device side ends it too
         bool seen = false;       // in the last Publish
