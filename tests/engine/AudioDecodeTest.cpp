@@ -166,6 +166,18 @@ TEST(AudioDecodeTest, MalformedAndUnsupportedFilesAreErrorsNamingTheFileAndTheFa
         {"no_channels.wav", edit(wav, [](auto& b) { Put16(b, 22, 0); }), "no channels"},
         {"block_mismatch.wav", edit(wav, [](auto& b) { Put16(b, 32, 3); }), "block size"},
         {"ogg_head.ogg", {ogg.begin(), ogg.begin() + 60}, "Ogg Vorbis"},
+        {"ogg_vendor_length.ogg",
+         edit(ogg,
+              [](auto& b) {
+                  // The comment header's vendor length, on the second page, made to wrap.
+                  const std::size_t page = 58;
+                  ASSERT_EQ(std::memcmp(b.data() + page, "OggS", 4), 0);
+                  const std::size_t packet = page + 27 + b[page + 26];
+                  ASSERT_EQ(std::memcmp(b.data() + packet + 1, "vorbis", 6), 0);
+                  std::fill(b.begin() + static_cast<std::ptrdiff_t>(packet + 7),
+                            b.begin() + static_cast<std::ptrdiff_t>(packet + 11), 0xFF);
+              }),
+         "comment header is malformed"},
         {"ogg_garbled.ogg",
          edit(ogg, [](auto& b) { std::fill(b.begin() + 30, b.begin() + 200, 0x5A); }),
          "Ogg Vorbis"},

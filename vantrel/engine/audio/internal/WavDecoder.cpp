@@ -224,7 +224,7 @@ DecodedAudio DecodeWav(std::span<const std::uint8_t> bytes, const std::string& w
         const std::uint8_t* chunk = bytes.data() + at;
         const std::size_t size = u32(chunk + 4);
         const std::size_t room = bytes.size() - at - 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && !format) {  // a repeated one is ignored
             if (size > room)
                 fail(what, "the WAV format chunk runs past the end of the file");
             format = readFormat(chunk + 8, size, what);
