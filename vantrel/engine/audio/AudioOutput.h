@@ -1,6 +1,7 @@
 #pragma once
 // Where the mixer's sound goes. The mixer hands an output interleaved stereo float frames
-// at its own sample rate, on the thread that ticks the runtime.
+// at its own sample rate, on the thread that ticks the runtime; a sound device mixes on a
+// thread of its own instead (DeviceAudioOutput.h).
 
 #include <cstddef>
 #include <filesystem>
