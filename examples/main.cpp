@@ -4,24 +4,30 @@
 // variable arrives, a stage is cleared (the next launch resumes after it), a banner shows, an
 // interstitial plays at the break and a rewarded video earns its reward, then the game quits.
 // With the desktop stand-ins (the package's StandIns component) the ads fill and the dialog
-// shows; without them, or with --no-stand-ins, the kit runs on its stubs and says so.
+// shows; without them, or with --no-stand-ins, the kit runs on its stubs and says so. With
+// --audio it also plays its music (faded in) and an effect on the sound device, in real time.
 //
-//   vantrel_example [--data DIR] [--assets DIR] [--no-stand-ins]
+//   vantrel_example [--data DIR] [--assets DIR] [--no-stand-ins] [--audio]
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "vantrel/ads/AdManager.h"
 #include "vantrel/analytics/AnalyticsDelivery.h"
 #include "vantrel/analytics/AnalyticsManager.h"
+#include "vantrel/audio/AudioManager.h"
 #include "vantrel/core/BannerAdPosition.h"
 #include "vantrel/core/category/AdCategory.h"
 #include "vantrel/core/startup/KitStartup.h"
 #include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/audio/AudioMixer.h"
+#include "vantrel/engine/audio/DeviceAudioOutput.h"
 #include "vantrel/privacy/GDPRConsentManager.h"
 #include "vantrel/remoteconfig/MAXRemoteConfig.h"
 #include "vantrel/stages/StageService.h"
@@ -45,12 +51,43 @@ bool playUntil(Engine::Runtime& runtime, const std::function<bool()>& done, doub
     return done();
 }
 
+// Three seconds of the music faded in, an effect over it, then the music faded out, ticked
+// in real time so that it is heard as it is meant to be.
+void hear(Vantrel::Engine::Runtime& runtime) {
+    using namespace Vantrel;
+    using Clock = std::chrono::steady_clock;
+    AudioManager& sound = *AudioManager::Initialize();
+    sound.PlayBGMWithFade(Audio::BGM{0}, 1.0f);
+    const auto start = Clock::now();
+    auto last = start;
+    bool effect = false, fading = false;
+    for (double t = 0; t < 3.6; t = std::chrono::duration<double>(last - start).count()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        const auto now = Clock::now();
+        runtime.Tick(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (!effect && t > 1.5) {
+            sound.PlaySE(Audio::SE{0});
+            effect = true;
+        }
+        if (!fading && t > 3.0) {
+            sound.StopBGMWithFade(0.5f);
+            fading = true;
+        }
+    }
+    const bool device =
+        dynamic_cast<const Engine::DeviceAudioOutput*>(&runtime.Audio().Output()) != nullptr;
+    std::cout << (device ? "played the music and an effect on the sound device\n"
+                         : "no sound device: the music and the effect went unheard\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path data = std::filesystem::current_path() / "example-data";
     std::filesystem::path assets = VANTREL_EXAMPLE_ASSETS;
     bool standInsWanted = true;
+    bool audio = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
@@ -59,8 +96,11 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         } else if (arg == "--no-stand-ins") {
             standInsWanted = false;
+        } else if (arg == "--audio") {
+            audio = true;
         } else {
-            std::cerr << "usage: vantrel_example [--data DIR] [--assets DIR] [--no-stand-ins]\n";
+            std::cerr << "usage: vantrel_example [--data DIR] [--assets DIR] [--no-stand-ins] "
+                         "[--audio]\n";
             return 2;
         }
     }
@@ -76,6 +116,8 @@ int main(int argc, char** argv) {
     options.dataDirectory = data;
     options.assetRoot = assets;
     options.startupHooks = KitStartupHooks();
+    if (audio)
+        options.audioOutput = Engine::AudioOutputChoice::Device;
     Engine::Runtime runtime(options);
 
     // 2. The desktop stand-ins, before the kit starts, so that its modules find "a device".
@@ -99,6 +141,9 @@ int main(int argc, char** argv) {
     std::cout << "kit started: " << started.ToString() << "\n";
     if (!started.Ok())
         return 1;
+
+    if (audio)
+        hear(runtime);
 
     AnalyticsDebugView analytics;  // every analytics call as it is delivered
 

@@ -8,6 +8,7 @@
 
 #include "vantrel/engine/MainThread.h"
 #include "vantrel/engine/audio/AudioMixer.h"
+#include "vantrel/engine/audio/DeviceAudioOutput.h"
 #include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/storage/DataAssets.h"
 #include "vantrel/engine/base/EngineLog.h"
@@ -240,8 +241,17 @@ DataAssets& Runtime::Assets() {
 }
 
 AudioMixer& Runtime::Audio() {
-    if (!audio)
+    if (!audio) {
         audio = std::make_unique<AudioMixer>(options.assetRoot);
+        if (options.audioOutput == AudioOutputChoice::Device) {
+            try {
+                audio->SetOutput(MakePlatformAudioOutput());
+            } catch (const std::exception& e) {
+                EngineLog::Warning(std::string("no sound device (") + e.what() +
+                                   "): the sound is discarded");
+            }
+        }
+    }
     return *audio;
 }
 

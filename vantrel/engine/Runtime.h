@@ -48,6 +48,12 @@ struct StartupHook {
 /// 2026-01-01T00:00:00Z in 100-ns ticks since 0001-01-01.
 inline constexpr std::int64_t kVirtualUtcStartTicks = 639028224000000000LL;
 
+/// Where the runtime's sound goes.
+enum class AudioOutputChoice {
+    Null,    ///< nowhere: playback still advances with real time (tests, the simulator)
+    Device,  ///< the platform's sound device: SDL2 on the desktop, AudioTrack on Android
+};
+
 /// What a host gives the runtime it creates.
 struct RuntimeOptions {
     /// Where the app keeps its files (the settings store among them).
@@ -61,6 +67,9 @@ struct RuntimeOptions {
     std::optional<std::int64_t> virtualUtcStartTicks;
     /// The app's cache folder, version, package identifier, language and address opener.
     PlatformOptions platform;
+    // The mixer's output. A device that cannot be opened, or that fails later, leaves the
+    // sound discarded, with one warning in the engine log.
+    AudioOutputChoice audioOutput = AudioOutputChoice::Null;
 };
 
 /// Application-wide settings that start-up code writes.

@@ -21,8 +21,8 @@ public:
 
 class AudioClip {
 public:
-    /// Decodes a sound file (WAV, Ogg Vorbis, FLAC, AIFF: whatever libsndfile reads). Files
-    /// with more than two channels keep their first two. Throws AudioClipError.
+    /// Decodes a sound file: WAV (8, 16, 24, 32-bit PCM, 32-bit float, IMA ADPCM) or Ogg Vorbis.
+    /// Files with more than two channels keep their first two. Throws AudioClipError.
     static std::shared_ptr<const AudioClip> Decode(const std::filesystem::path& file);
 
     /// A clip made from samples in memory (generated sounds, tests). channels is 1 or 2;

@@ -20,6 +20,8 @@ namespace Vantrel::Engine {
 
 class AudioListener;
 class AudioSource;
+class DeviceAudioOutput;
+class DeviceMix;
 
 class AudioMixer {
 public:
@@ -37,7 +39,10 @@ public:
 
     /// Where the sound goes from now on (opened here with the mixer's rate; an output that
     /// cannot open throws and the old one stays). nullptr: no output. An output that fails
-    /// while writing is dropped, with an error in the engine log.
+    /// while writing is dropped, with an error in the engine log. A device output
+    /// (DeviceAudioOutput) mixes on its own thread from what Advance hands it; one that stops
+    /// on its own is dropped with a warning, and its underruns are logged at most once a
+    /// second of real time.
     void SetOutput(std::unique_ptr<AudioOutput> output);
     /// The current output.
     AudioOutput& Output() const { return *output; }
@@ -70,10 +75,16 @@ private:
     void addListener(AudioListener* listener);
     void removeListener(AudioListener* listener);
     void move(std::size_t frames, bool withSamples, float* stereoOut);
+    void advanceDevice(std::size_t frames);
 
     std::filesystem::path assetRoot;
     int sampleRate;
     std::unique_ptr<AudioOutput> output;
+    DeviceAudioOutput* device = nullptr;  // output, when it is a device
+    std::shared_ptr<DeviceMix> deviceMix;
+    std::uint64_t underrunsLogged = 0;
+    std::uint64_t underrunLogFrame = 0;
+    bool underrunLogged = false;
     std::vector<AudioSource*> sources;
     std::vector<AudioListener*> listeners;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;

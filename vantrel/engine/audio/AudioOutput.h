@@ -1,7 +1,8 @@
 #pragma once
 /// @file
 /// Where the mixer's sound goes. The mixer hands an output interleaved stereo float frames
-/// at its own sample rate, on the thread that ticks the runtime.
+/// at its own sample rate, on the thread that ticks the runtime; a sound device mixes on a
+/// thread of its own instead (DeviceAudioOutput.h).
 
 #include <cstddef>
 #include <filesystem>

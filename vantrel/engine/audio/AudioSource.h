@@ -73,6 +73,7 @@ public:
 
 private:
     friend class AudioMixer;
+    friend class DeviceMix;
     // The mixer's side: add (or, without samples, just advance) `frames` frames.
     void mix(float* out, std::size_t frames, int mixRate, bool audible);
     void skip(std::size_t frames, int mixRate, bool audible);

@@ -5,6 +5,7 @@
 /// one-shot.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "vantrel/engine/audio/AudioClip.h"
@@ -16,6 +17,12 @@ struct AudioVoice {
     double position = 0;     ///< in frames of the clip, fractional between frames
     float volumeScale = 1;   ///< a one-shot's own scale on top of the source's volume
     float appliedGain = -1;  ///< the gain reached at the end of the last mix; < 0: none yet
+    /// Tells this voice from every other of the process (a restarted clip is a new voice);
+    /// a device output follows voices by it.
+    std::uint64_t id = NextId();
+
+    /// A fresh voice id.
+    static std::uint64_t NextId();
 
     /// Adds `frames` frames of this voice, resampled linearly to the mixer's rate
     /// (`step` clip frames per output frame), to interleaved stereo `out`. The gain moves in
