@@ -19,6 +19,7 @@
 // BM_Sim_KitFrame at most 10x an empty frame, allocating nothing.
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <jni.h>
 #include <sched.h>
 #include <sys/wait.h>
@@ -205,9 +206,16 @@ void BM_Baseline_EmbeddedJvmStart(benchmark::State& state) {
                 args.version = JNI_VERSION_1_8;
                 args.nOptions = 1;
                 args.options = options;
+                // Loaded the way the kit loads it: the library named at build time, opened
+                // when a VM is wanted.
+                void* library = dlopen(VANTREL_BENCH_LIBJVM, RTLD_NOW | RTLD_GLOBAL);
+                if (!library)
+                    return JvmStarted{};
+                using Create = jint (*)(JavaVM**, void**, void*);
+                auto create = reinterpret_cast<Create>(dlsym(library, "JNI_CreateJavaVM"));
                 JavaVM* vm = nullptr;
                 JNIEnv* env = nullptr;
-                if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+                if (!create || create(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK)
                     return JvmStarted{};
                 const bool ok = env->FindClass("java/lang/Object") != nullptr;
                 vm->DestroyJavaVM();

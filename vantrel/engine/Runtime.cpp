@@ -6,7 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "vantrel/engine/MainThread.h"
 #include "vantrel/engine/audio/AudioMixer.h"
+#include "vantrel/engine/audio/DeviceAudioOutput.h"
 #include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/storage/DataAssets.h"
 #include "vantrel/engine/base/EngineLog.h"
@@ -54,9 +56,11 @@ Runtime::Runtime(RuntimeOptions opts)
     behaviours.reserve(64);
     pendingDestroy.reserve(16);
     routines.reserve(16);
+    mainQueue = detail::OpenMainThreadQueue();
 }
 
 Runtime::~Runtime() {
+    detail::CloseMainThreadQueue(mainQueue);
     // Everything in the scene goes, survivors included.
     while (!objects.empty()) {
         SceneObject& root = objects.back()->GetTransform().Root().GetSceneObject();
@@ -129,6 +133,8 @@ void Runtime::Tick(double realDeltaSeconds) {
     if (realDeltaSeconds < 0)
         realDeltaSeconds = 0;
     advanceClocks(realDeltaSeconds);
+    // What other threads posted since the last frame, before this frame's scripts.
+    mainQueue->Drain();
 
     forEachBehaviour([](Behaviour& b) {
         if (!b.started && b.IsActiveAndEnabled()) {
@@ -174,7 +180,7 @@ void Runtime::advanceClocks(double realDeltaSeconds) {
 
 FrameWake Runtime::NextWake() {
     if (!started || quit || !pendingDestroy.empty() || !graveyard.empty() || !input->Idle() ||
-        (audio && audio->Busy()))
+        (audio && audio->Busy()) || mainQueue->HasPending())
         return FrameWake::EveryFrame();
     FrameWake wake = FrameWake::Never();
     for (const auto& state : routines) {
@@ -304,8 +310,17 @@ DataAssets& Runtime::Assets() {
 }
 
 AudioMixer& Runtime::Audio() {
-    if (!audio)
+    if (!audio) {
         audio = std::make_unique<AudioMixer>(options.assetRoot);
+        if (options.audioOutput == AudioOutputChoice::Device) {
+            try {
+                audio->SetOutput(MakePlatformAudioOutput());
+            } catch (const std::exception& e) {
+                EngineLog::Warning(std::string("no sound device (") + e.what() +
+                                   "): the sound is discarded");
+            }
+        }
+    }
     return *audio;
 }
 
