@@ -56,20 +56,27 @@ void mixRun(const float* samples, float* o, std::size_t run, double& pos, double
     if constexpr (Channels == 1) {
         const __m128 ramp = _mm_set_ps(3 * dg, 2 * dg, dg, 0);
         const __m128 unit = _mm_set1_ps(2.0f * kFixedUnit);  // the fraction's top 31 bits
+        // The four frames' fractions: the low 32 bits of their positions, which step on
+        // modulo 2^32 whatever the whole part does.
+        const auto low = static_cast<std::uint32_t>(f);
+        const auto dlow = static_cast<std::uint32_t>(df);
+        __m128i fractions = _mm_set_epi32(static_cast<int>(low + 3 * dlow),
+                                          static_cast<int>(low + 2 * dlow),
+                                          static_cast<int>(low + dlow), static_cast<int>(low));
+        const __m128i fractionStep = _mm_set1_epi32(static_cast<int>(4 * dlow));
         for (; k + 4 <= run; k += 4) {
             const std::uint64_t f1 = f + df, f2 = f1 + df, f3 = f2 + df;
-            const float* a0 = samples + (f >> 32);
-            const float* a1 = samples + (f1 >> 32);
-            const float* a2 = samples + (f2 >> 32);
-            const float* a3 = samples + (f3 >> 32);
-            const __m128 now = _mm_set_ps(a3[0], a2[0], a1[0], a0[0]);
-            const __m128 next = _mm_set_ps(a3[1], a2[1], a1[1], a0[1]);
-            const __m128i bits =
-                _mm_set_epi32(static_cast<int>(static_cast<std::uint32_t>(f3) >> 1),
-                              static_cast<int>(static_cast<std::uint32_t>(f2) >> 1),
-                              static_cast<int>(static_cast<std::uint32_t>(f1) >> 1),
-                              static_cast<int>(static_cast<std::uint32_t>(f) >> 1));
-            const __m128 frac = _mm_mul_ps(_mm_cvtepi32_ps(bits), unit);
+            // Each frame's sample and the next one, side by side in the clip.
+            const __m128 pairs01 = _mm_loadh_pi(
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(samples + (f >> 32))),
+                reinterpret_cast<const __m64*>(samples + (f1 >> 32)));
+            const __m128 pairs23 = _mm_loadh_pi(
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(samples + (f2 >> 32))),
+                reinterpret_cast<const __m64*>(samples + (f3 >> 32)));
+            const __m128 now = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 next = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
+            const __m128 frac = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions, 1)), unit);
+            fractions = _mm_add_epi32(fractions, fractionStep);
             const __m128 gain = _mm_add_ps(_mm_set1_ps(g), ramp);
             const __m128 v =
                 _mm_mul_ps(_mm_add_ps(now, _mm_mul_ps(_mm_sub_ps(next, now), frac)), gain);
