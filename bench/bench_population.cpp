@@ -5,8 +5,8 @@
 // system); frame stepping is beside it for comparison.
 //
 // Goal: player_s_per_core_s, with idle frames skipped, at least ten times what the simulator
-// reached before it skipped them (758, measured on that code with this program's settings:
-// see README.md).
+// reached before it skipped them (790, measured with this program on that code: see
+// README.md, which also says what bounds it: each launch's process and JVM).
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
