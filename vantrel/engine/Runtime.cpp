@@ -229,7 +229,8 @@ SettingsStore& Runtime::Store() {
 DataAssets& Runtime::Assets() {
     std::lock_guard lock(servicesMutex);
     if (!assets) {
-        assets = std::make_unique<DataAssets>(options.assetRoot);
+        assets = options.assetSource ? std::make_unique<DataAssets>(options.assetSource)
+                                     : std::make_unique<DataAssets>(options.assetRoot);
     }
     return *assets;
 }
