@@ -66,7 +66,11 @@ typedef struct vantrel_start_options {
 } vantrel_start_options;
 
 /* Starts the kit on the calling thread, which becomes the game thread. `options` may be NULL
- * (every member NULL). The library must have been loaded by the app's VM. */
+ * (every member NULL: the current activity, its files folder and package). On Android the
+ * app's VM must have loaded the library first; without a VM (a desktop build) the kit takes
+ * its stand-in plugins and needs data_directory and asset_folder. A start that fails
+ * (VANTREL_ERROR_INVALID_ARGUMENT, VANTREL_ERROR_JAVA, ...) leaves nothing started and may be
+ * tried again. */
 VANTREL_API vantrel_status vantrel_start(const vantrel_start_options* options);
 /* Applies the lifecycle notes, then runs one frame of `seconds` (>= 0). VANTREL_ERROR_QUIT once
  * the app has quit (the game loop ends then). */

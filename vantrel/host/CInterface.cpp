@@ -246,11 +246,6 @@ vantrel_status vantrel_start(const vantrel_start_options* options) {
         return fail(VANTREL_ERROR_ALREADY_STARTED, "vantrel_start: the kit was started before");
     }
     const vantrel_status status = guarded([&] {
-        if (!Engine::Java::IsVmRunning()) {
-            throw StatusError(VANTREL_ERROR_NOT_STARTED,
-                              "vantrel_start: no Java VM: the app must load the kit's library "
-                              "(System.loadLibrary) before the game starts it");
-        }
         Host::HostOptions host;
         if (options) {
             if (options->activity)
