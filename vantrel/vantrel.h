@@ -94,9 +94,9 @@ typedef void (*vantrel_ad_loaded_callback)(void* user, const char* placement, in
 typedef void (*vantrel_ad_closed_callback)(void* user, const char* placement, int32_t shown,
                                            int32_t rewarded);
 
-/* Loads the banner, places it and shows it; `on_loaded` (may be NULL) hears the load. */
-VANTREL_API vantrel_status vantrel_ads_show_banner(const char* placement,
-                                                   vantrel_banner_position position,
+/* Loads the banner, places it (`position`: a vantrel_banner_position) and shows it;
+ * `on_loaded` (may be NULL) hears the load. */
+VANTREL_API vantrel_status vantrel_ads_show_banner(const char* placement, int32_t position,
                                                    vantrel_ad_loaded_callback on_loaded,
                                                    void* user);
 VANTREL_API vantrel_status vantrel_ads_hide_banner(const char* placement);

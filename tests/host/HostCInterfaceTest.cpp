@@ -167,10 +167,7 @@ TEST_F(HostCInterfaceTest, BadArgumentsAreNamedAndChangeNothing) {
         {"an unknown placement",
          [] { return vantrel_ads_show_interstitial("NoSuchPlacement", nullptr, nullptr); }},
         {"an unknown banner position",
-         [] {
-             return vantrel_ads_show_banner("0", static_cast<vantrel_banner_position>(7), nullptr,
-                                            nullptr);
-         }},
+         [] { return vantrel_ads_show_banner("0", 7, nullptr, nullptr); }},
         {"a null result", [] { return vantrel_stage_cleared_count(nullptr); }},
         {"a null key",
          [] {

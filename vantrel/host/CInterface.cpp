@@ -328,7 +328,7 @@ vantrel_status vantrel_is_paused(int32_t* paused) {
     });
 }
 
-vantrel_status vantrel_ads_show_banner(const char* placement, vantrel_banner_position position,
+vantrel_status vantrel_ads_show_banner(const char* placement, int32_t position,
                                        vantrel_ad_loaded_callback on_loaded, void* user) {
     return guarded([&] {
         gameHost("vantrel_ads_show_banner");
