@@ -13,6 +13,8 @@
 
 #include "tests/java/JvmFixture.h"
 #include "vantrel/core/AppConfig.h"
+#include "vantrel/engine/audio/AudioClip.h"
+#include "vantrel/engine/audio/AudioMixer.h"
 #include "vantrel/engine/java/Java.h"
 #include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/scene/SceneObject.h"
@@ -84,6 +86,32 @@ TEST_F(HostAndroidTest, PackageAssetsMissOrFailAsFilesDo) {
         EXPECT_NE(e.Member().find("InterstitialAdIntervalTimeSec"), std::string::npos) << e.what();
     }
     EXPECT_THROW(assets.Load<AppConfig>("../files/AppConfig"), std::invalid_argument);
+}
+
+TEST_F(HostAndroidTest, AudioClipsComeFromThePackageToo) {
+    std::filesystem::create_directories(package / "audio");
+    std::filesystem::copy_file(VANTREL_SOURCE_ASSETS "/audio/se/clear.wav",
+                               package / "audio/clear.wav");
+    std::filesystem::copy_file(VANTREL_SOURCE_ASSETS "/audio/se/chime.ogg",
+                               package / "audio/chime.ogg");
+    Host::GameHost host({});
+    Engine::AudioMixer& mixer = host.Runtime().Audio();
+    const auto fromFile = Engine::AudioClip::Decode(
+        std::filesystem::path(VANTREL_SOURCE_ASSETS "/audio/se/clear.wav"));
+    const auto clip = mixer.LoadClip("audio/clear.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "clear");
+    EXPECT_EQ(clip->Frames(), fromFile->Frames());
+    EXPECT_EQ(clip->SampleRate(), fromFile->SampleRate());
+    EXPECT_EQ(mixer.LoadClip("audio/clear.wav"), clip);  // decoded once
+    EXPECT_NE(mixer.LoadClip("audio/chime.ogg"), nullptr);
+    EXPECT_EQ(mixer.LoadClip("audio/none.wav"), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "package:assets/audio/none.wav"));
+    std::ofstream(package / "audio/broken.wav") << "not a sound";
+    EXPECT_EQ(mixer.LoadClip("audio/broken.wav"), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "package:assets/audio/broken.wav"));
+    EXPECT_EQ(mixer.LoadClip("../files/x.wav"), nullptr);
+    host.Quit();
 }
 
 TEST_F(HostAndroidTest, LifecycleNotesReachTheGameThreadAtItsNextFrame) {

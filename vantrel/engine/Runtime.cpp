@@ -236,8 +236,10 @@ DataAssets& Runtime::Assets() {
 }
 
 AudioMixer& Runtime::Audio() {
-    if (!audio)
+    if (!audio) {
         audio = std::make_unique<AudioMixer>(options.assetRoot);
+        audio->SetAssetSource(options.assetSource);
+    }
     return *audio;
 }
 

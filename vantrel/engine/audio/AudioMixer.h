@@ -17,6 +17,7 @@
 
 namespace Vantrel::Engine {
 
+class AssetSource;
 class AudioListener;
 class AudioSource;
 
@@ -30,6 +31,12 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     int SampleRate() const { return sampleRate; }
+
+    // Where clips named by a relative path come from when the assets are not a folder (the
+    // app package on Android); null: files under the asset root.
+    void SetAssetSource(std::shared_ptr<const AssetSource> source) {
+        assetSource = std::move(source);
+    }
 
     // Where the sound goes from now on (opened here with the mixer's rate; an output that
     // cannot open throws and the old one stays). nullptr: no output. An output that fails
@@ -52,7 +59,8 @@ public:
     // Whether a listener is there to hear the mix.
     bool HasListener() const;
 
-    // The clip in `file` (relative paths are under the asset root), decoded on first use
+    // The clip in `file` (relative paths are under the asset root, or read from the asset
+    // source when there is one), decoded on first use
     // and kept. A file that cannot be read writes an error to the engine log and gives
     // nullptr; it is tried again on the next call.
     std::shared_ptr<const AudioClip> LoadClip(const std::filesystem::path& file);
@@ -65,8 +73,10 @@ private:
     void addListener(AudioListener* listener);
     void removeListener(AudioListener* listener);
     void move(std::size_t frames, bool withSamples, float* stereoOut);
+    std::shared_ptr<const AudioClip> loadClipFromSource(const std::filesystem::path& file);
 
     std::filesystem::path assetRoot;
+    std::shared_ptr<const AssetSource> assetSource;
     int sampleRate;
     std::unique_ptr<AudioOutput> output;
     std::vector<AudioSource*> sources;
