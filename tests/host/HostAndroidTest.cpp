@@ -62,6 +62,7 @@ protected:
 
 TEST_F(HostAndroidTest, TheHostTakesTheActivitysFilesFolderAndPackageAssets) {
     Host::GameHost host({});
+    EXPECT_TRUE(host.StartResult().Ok()) << host.StartResult().ToString();
     EXPECT_EQ(host.DataDirectory(), files);
     ASSERT_NE(AppConfig::Instance(), nullptr);  // read from the package during start-up
     const std::vector<std::string> opened = device.JournalLines("open");
@@ -86,6 +87,17 @@ TEST_F(HostAndroidTest, PackageAssetsMissOrFailAsFilesDo) {
         EXPECT_NE(e.Member().find("InterstitialAdIntervalTimeSec"), std::string::npos) << e.what();
     }
     EXPECT_THROW(assets.Load<AppConfig>("../files/AppConfig"), std::invalid_argument);
+}
+
+TEST_F(HostAndroidTest, AConfigurationMissingFromThePackageIsAStartFailureNamingIt) {
+    std::filesystem::remove(package / "AppConfig.json");
+    Host::GameHost host({});
+    ASSERT_FALSE(host.StartResult().Ok());
+    EXPECT_NE(host.StartResult().ToString().find("package:assets/AppConfig.json"),
+              std::string::npos)
+        << host.StartResult().ToString();
+    EXPECT_TRUE(host.Tick(0.016));
+    host.Quit();
 }
 
 TEST_F(HostAndroidTest, AudioClipsComeFromThePackageToo) {

@@ -36,6 +36,8 @@ std::vector<Call> gameCalls() {
     static const char* values[] = {"v"};
     return {
         {"vantrel_tick", [] { return vantrel_tick(0.016); }},
+        {"vantrel_start_report",
+         [] { return vantrel_start_report(&i, text, sizeof text, nullptr); }},
         {"vantrel_is_paused", [] { return vantrel_is_paused(&i); }},
         {"vantrel_ads_show_banner",
          [] {
@@ -114,6 +116,35 @@ TEST_F(HostCInterfaceTest, AFailedStartLeavesNothingStartedAndMayBeTriedAgain) {
     EXPECT_EQ(vantrel_tick(0.016), VANTREL_ERROR_NOT_STARTED);
     ASSERT_EQ(Start(), VANTREL_OK) << vantrel_last_error();
     EXPECT_EQ(Start(), VANTREL_ERROR_ALREADY_STARTED);
+    EXPECT_EQ(vantrel_quit(), VANTREL_OK);
+}
+
+TEST_F(HostCInterfaceTest, AServiceThatCannotStartIsReportedAndTheKitStillRuns) {
+    ASSERT_EQ(Start(), VANTREL_OK) << vantrel_last_error();
+    int32_t failures = -1;
+    size_t needed = 0;
+    char small[4];
+    EXPECT_EQ(vantrel_start_report(&failures, small, sizeof small, &needed),
+              VANTREL_ERROR_BUFFER_TOO_SMALL);
+    EXPECT_STREQ(small, "");
+    std::string all(needed, '?');
+    ASSERT_EQ(vantrel_start_report(&failures, all.data(), all.size(), nullptr), VANTREL_OK);
+    EXPECT_EQ(failures, 0) << all;
+    EXPECT_STREQ(all.c_str(), "all services started");
+    EXPECT_EQ(vantrel_quit(), VANTREL_OK);
+}
+
+TEST_F(HostCInterfaceTest, AMissingConfigurationIsAStartFailureNamingTheFile) {
+    std::filesystem::remove(assets / "AppConfig.json");
+    ASSERT_EQ(Start(), VANTREL_OK) << vantrel_last_error();
+    int32_t failures = 0;
+    char report[2048];
+    ASSERT_EQ(vantrel_start_report(&failures, report, sizeof report, nullptr), VANTREL_OK)
+        << vantrel_last_error();
+    EXPECT_GT(failures, 0);
+    EXPECT_NE(std::string(report).find((assets / "AppConfig.json").string()), std::string::npos)
+        << report;
+    EXPECT_EQ(vantrel_tick(0.016), VANTREL_OK);  // the game goes on without the services
     EXPECT_EQ(vantrel_quit(), VANTREL_OK);
 }
 

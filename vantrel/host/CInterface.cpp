@@ -17,7 +17,6 @@
 #include "vantrel/analytics/AnalyticsManager.h"
 #include "vantrel/core/BannerAdPosition.h"
 #include "vantrel/core/category/AdCategory.h"
-#include "vantrel/engine/base/Injection.h"
 #include "vantrel/engine/java/JavaException.h"
 #include "vantrel/engine/java/JavaVm.h"
 #include "vantrel/engine/storage/DataAssets.h"
@@ -44,8 +43,6 @@ struct StatusError : std::runtime_error {
 };
 
 struct Stages {
-    std::shared_ptr<StageInfoRepository> catalogue;
-    std::shared_ptr<StageProgressInfoRepository> progress;
     StageService service;
     const StageInfo* current = nullptr;
 };
@@ -144,16 +141,15 @@ MAXRemoteConfig& remote() {
 Stages& stages(Host::GameHost& host, const char* call) {
     KitState& k = kit();
     if (!k.stages) {
-        auto made = std::make_unique<Stages>();
-        made->catalogue = host.Runtime().Assets().Load<StageInfoRepository>("StageCatalogue");
-        if (!made->catalogue) {
+        std::shared_ptr<const StageInfoRepository> catalogue =
+            host.Runtime().Assets().Load<StageInfoRepository>("StageCatalogue");
+        if (!catalogue) {
             throw StatusError(VANTREL_ERROR_NOT_AVAILABLE,
-                              std::string(call) + ": the app has no StageCatalogue asset");
+                              std::string(call) + ": the app has no StageCatalogue asset (" +
+                                  host.Runtime().Assets().Describe("StageCatalogue") + ")");
         }
-        made->progress = StageProgressInfoRepository::GetOrCreate();
-        Engine::InjectionContainer container;
-        container.Bind(made->catalogue).Bind(made->progress);
-        container.InjectInto(made->service);
+        auto made = std::make_unique<Stages>();
+        made->service = StageService::Create(std::move(catalogue));
         made->current = made->service.RestoreStageInfo();
         if (!made->current) {
             throw StatusError(VANTREL_ERROR_NOT_AVAILABLE,
@@ -162,6 +158,21 @@ Stages& stages(Host::GameHost& host, const char* call) {
         k.stages = std::move(made);
     }
     return *k.stages;
+}
+
+// Copies `text` with its zero into the caller's buffer, or says how much room it needs.
+void copyText(const std::string& text, char* buffer, size_t size, size_t* needed,
+              const char* call) {
+    if (needed)
+        *needed = text.size() + 1;
+    if (buffer == nullptr || size < text.size() + 1) {
+        if (buffer && size > 0)
+            buffer[0] = '\0';
+        throw StatusError(VANTREL_ERROR_BUFFER_TOO_SMALL, std::string(call) + ": the text needs " +
+                                                              std::to_string(text.size() + 1) +
+                                                              " bytes");
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 
 vantrel_stage toC(const StageInfo& info) {
@@ -266,6 +277,16 @@ vantrel_status vantrel_start(const vantrel_start_options* options) {
     }
     k.phase.store(Phase::Running, std::memory_order_release);
     return VANTREL_OK;
+}
+
+vantrel_status vantrel_start_report(int32_t* failures, char* buffer, size_t size,
+                                    size_t* needed) {
+    return guarded([&] {
+        const KitStartResult& result = gameHost("vantrel_start_report").StartResult();
+        if (failures)
+            *failures = static_cast<int32_t>(result.failures.size());
+        copyText(result.ToString(), buffer, size, needed, "vantrel_start_report");
+    });
 }
 
 vantrel_status vantrel_tick(double seconds) {
@@ -521,17 +542,8 @@ vantrel_status vantrel_remote_get_string(const char* key, const char* fallback, 
     return guarded([&] {
         gameHost("vantrel_remote_get_string");
         requireArgument(key, "vantrel_remote_get_string", "key");
-        const std::string text = remote().GetStringVariable(key, fallback ? fallback : "");
-        if (needed)
-            *needed = text.size() + 1;
-        if (buffer == nullptr || size < text.size() + 1) {
-            if (buffer && size > 0)
-                buffer[0] = '\0';
-            throw StatusError(VANTREL_ERROR_BUFFER_TOO_SMALL,
-                              "vantrel_remote_get_string: the text needs " +
-                                  std::to_string(text.size() + 1) + " bytes");
-        }
-        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        copyText(remote().GetStringVariable(key, fallback ? fallback : ""), buffer, size, needed,
+                 "vantrel_remote_get_string");
     });
 }
 
@@ -561,7 +573,7 @@ vantrel_status vantrel_stage_cleared_count(int32_t* count) {
     return guarded([&] {
         Host::GameHost& host = gameHost("vantrel_stage_cleared_count");
         requireArgument(count, "vantrel_stage_cleared_count", "count");
-        *count = stages(host, "vantrel_stage_cleared_count").progress->Count();
+        *count = stages(host, "vantrel_stage_cleared_count").service.Progress()->Count();
     });
 }
 

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "vantrel/core/startup/KitStartup.h"
 #include "vantrel/engine/java/JavaVm.h"
 #include "vantrel/host/android/PackageAssetSource.h"
 #include "vantrel/host/internal/Lifecycle.h"
@@ -43,6 +42,7 @@ GameHost::GameHost(HostOptions options) {
     }
     ro.assetRoot = options.assetRoot;
     ro.assetSource = options.assetSource;
+    ro.audioOutput = options.audioOutput;
     if (!ro.assetSource && ro.assetRoot.empty() && !activity.IsNull())
         ro.assetSource = std::make_shared<PackageAssetSource>(activity);
     ro.startupHooks = std::move(options.startupHooks);
@@ -52,7 +52,7 @@ GameHost::GameHost(HostOptions options) {
     ro.platform = std::move(options.platform);
     dataDirectory = ro.dataDirectory;
     runtime = std::make_unique<Engine::Runtime>(std::move(ro));
-    runtime->Start();
+    startResult = StartKit(*runtime);
 }
 
 GameHost::~GameHost() {

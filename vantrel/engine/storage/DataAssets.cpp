@@ -30,6 +30,14 @@ std::string DataAssets::AssetPathOf(std::string_view name) {
     return relative.generic_string() + ".json";
 }
 
+std::string DataAssets::Describe(std::string_view name) const {
+    if (!source)
+        return "no asset source";
+    if (dynamic_cast<const FolderAssetSource*>(source.get()) != nullptr)
+        return PathOf(name).string() + " under the asset root " + root.string();
+    return source->Describe(AssetPathOf(name));
+}
+
 std::optional<std::string> DataAssets::readAsset(const std::string& path) const {
     if (!source)
         return std::nullopt;

@@ -40,6 +40,9 @@ public:
     std::filesystem::path PathOf(std::string_view name) const;
     /// The asset path of a resource name ("stages/One" is "stages/One.json"), checked as PathOf.
     static std::string AssetPathOf(std::string_view name);
+    /// Where the asset `name` is looked for, for messages: "<root>/AppConfig.json under the
+    /// asset root <root>" for a folder, "package:assets/AppConfig.json" for the app package.
+    std::string Describe(std::string_view name) const;
 
     /// The asset `name` as a T: the one already loaded, or read now. nullptr when there is no
     /// such file; a file that is not valid JSON for T is a JsonRecordError naming the file and
