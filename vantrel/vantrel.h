@@ -67,6 +67,10 @@ typedef struct vantrel_start_options {
     const char* data_directory;
     /// A folder of asset files; NULL: the app package's assets, through the AssetManager.
     const char* asset_folder;
+    /// 1: the kit's sound goes to the device (AudioTrack on Android, SDL2 on the desktop; a
+    /// device that cannot open leaves the sound discarded, with a warning in the log); 0: it is
+    /// discarded.
+    int32_t sound_device;
 } vantrel_start_options;
 
 /// Starts the kit on the calling thread, which becomes the game thread. `options` may be NULL

@@ -100,6 +100,19 @@ TEST_F(HostAndroidTest, AConfigurationMissingFromThePackageIsAStartFailureNaming
     host.Quit();
 }
 
+TEST_F(HostAndroidTest, TheSoundGoesWhereTheGameSays) {
+    {
+        Host::GameHost host({});
+        EXPECT_EQ(host.Runtime().Options().audioOutput, Engine::AudioOutputChoice::Null);
+        host.Quit();
+    }
+    Host::HostOptions options;
+    options.audioOutput = Engine::AudioOutputChoice::Device;
+    Host::GameHost host(std::move(options));
+    EXPECT_EQ(host.Runtime().Options().audioOutput, Engine::AudioOutputChoice::Device);
+    host.Quit();
+}
+
 TEST_F(HostAndroidTest, AudioClipsComeFromThePackageToo) {
     std::filesystem::create_directories(package / "audio");
     std::filesystem::copy_file(VANTREL_SOURCE_ASSETS "/audio/se/clear.wav",

@@ -89,7 +89,7 @@ protected:
 
     vantrel_status Start() {
         const std::string dataText = data.Path().string(), assetText = assets.string();
-        const vantrel_start_options options{nullptr, dataText.c_str(), assetText.c_str()};
+        const vantrel_start_options options{nullptr, dataText.c_str(), assetText.c_str(), 0};
         return vantrel_start(&options);
     }
 

@@ -265,6 +265,8 @@ vantrel_status vantrel_start(const vantrel_start_options* options) {
                 host.dataDirectory = options->data_directory;
             if (options->asset_folder)
                 host.assetRoot = options->asset_folder;
+            if (options->sound_device != 0)
+                host.audioOutput = Engine::AudioOutputChoice::Device;
         }
         k.gameThread = std::this_thread::get_id();
         k.host = std::make_unique<Host::GameHost>(std::move(host));
