@@ -13,7 +13,8 @@
 //                                  stand-in plugins
 //
 // Goal: the kit's start-up with the VM at most twice the baseline. (VANTREL_BENCH_HOST_SPLIT=1
-// makes a child print the start-up and the first frame apart.)
+// makes a child print the start-up and the first frame apart; VANTREL_BENCH_JVM_OPTIONS adds
+// options, blank-separated, to the children's VM: a class-data archive, class-load logging.)
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -49,7 +50,17 @@ std::string self;
 
 // Starts the VM and a device whose files folder and package assets are the given ones.
 void startDevice(const std::string& data) {
-    Testing::Android::SimulatedDevice::StartVm();
+    Engine::Java::EmbeddedVmOptions vm;
+    if (const char* extra = std::getenv("VANTREL_BENCH_JVM_OPTIONS")) {
+        std::string text = extra;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find(' ', at), text.size());
+            if (end > at)
+                vm.jvmOptions.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    Testing::Android::SimulatedDevice::StartVm(std::move(vm));
     Testing::Android::SimulatedDevice device = Testing::Android::SimulatedDevice::Install();
     device.Handle().Call("setDirectories", data, data + "/cache");
     device.Handle().Call("setAssetsFolder", std::string(VANTREL_SAMPLE_ASSETS));
