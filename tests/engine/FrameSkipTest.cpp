@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "vantrel/engine/MainThread.h"
 #include "vantrel/engine/Routine.h"
 #include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/audio/AudioClip.h"
@@ -173,6 +175,13 @@ TEST(FrameSkipTest, WhateverNeedsTheNextFrameKeepsTheRuntimeStepping) {
     source.Play();
     EXPECT_EQ(rt.SkipIdleFrames(dt, 10), 0u) << "a sound playing";
     source.Stop();
+    EXPECT_EQ(rt.SkipIdleFrames(dt, 10), 10u);
+
+    bool ran = false;
+    std::thread([&] { rt.MainQueue()->Post([&] { ran = true; }); }).join();
+    EXPECT_EQ(rt.SkipIdleFrames(dt, 10), 0u) << "an action posted from another thread";
+    rt.Tick(dt);
+    EXPECT_TRUE(ran);
     EXPECT_EQ(rt.SkipIdleFrames(dt, 10), 10u);
 
     Destroy(host);
