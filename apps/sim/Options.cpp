@@ -48,6 +48,8 @@ struct RawOptions {
     bool help = false;
     std::string scenario, data, assets, seed, seconds, players, jobs, shard, json, html;
     std::vector<std::string> merge;
+    std::vector<std::string> compare;
+    bool devices = false;
     bool noDevice = false;
     bool quiet = false;
 };
@@ -82,6 +84,13 @@ std::unique_ptr<CLI::App> declareOptions(RawOptions& raw) {
                     "combines the --json results of shards instead of playing")
         ->type_name("FILE")
         ->expected(0, -1);
+    app->add_option("--compare", raw.compare,
+                    "plays the same players under two variants (each an AppConfig or a scenario "
+                    "file) and compares them metric by metric")
+        ->type_name("A B")
+        ->expected(0, -1);
+    app->add_flag("--devices", raw.devices,
+                  "plays every player on every device of the scenario's device list");
     value("--json", raw.json, "FILE", "writes the results as JSON (what --merge reads)");
     value("--html", raw.html, "FILE", "writes a self-contained page with timelines and histograms");
     app->add_flag("--no-device", raw.noDevice,
@@ -149,6 +158,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         }
         if (c.merge.empty())
             throw OptionError("--merge needs at least one JSON result file");
+    }
+    if (given("--compare")) {
+        for (const std::string& file : raw.compare)
+            c.compare.emplace_back(file);
+        if (c.compare.size() != 2)
+            throw OptionError(fmt::format("--compare wants two variant files, A and B, not {}",
+                                          c.compare.size()));
+    }
+    c.devices = raw.devices;
+    {
+        const int modes =
+            (c.merge.empty() ? 0 : 1) + (c.compare.empty() ? 0 : 1) + (c.devices ? 1 : 0);
+        if (modes > 1)
+            throw OptionError("--merge, --compare and --devices do not go together");
+        if ((c.devices || !c.compare.empty()) && c.shards > 1)
+            throw OptionError("--shard slices a population; --compare and --devices play it whole");
     }
     if (given("--json"))
         c.jsonFile = valueOf("--json", raw.json);

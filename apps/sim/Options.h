@@ -28,6 +28,9 @@ struct CommandLine {
     std::int32_t shard = 1;
     std::int32_t shards = 1;
     std::vector<std::filesystem::path> merge;
+    // Two variant files (AppConfig or scenario) played with the same players.
+    std::vector<std::filesystem::path> compare;
+    bool devices = false;  // every player on every device of the scenario
     std::optional<std::filesystem::path> jsonFile;
     std::optional<std::filesystem::path> htmlFile;
     bool useDevice = true;
