@@ -1,5 +1,6 @@
 #pragma once
-// DummyTrackingModule: the placeholder attribution back end; no conversion ever arrives.
+/// @class Vantrel::DummyTrackingModule
+/// DummyTrackingModule: the placeholder attribution back end; no conversion ever arrives.
 
 #include "vantrel/analytics/TrackingModule.h"
 
@@ -13,6 +14,7 @@ public:
     void OnQuit() override {}
     void SetPrivacyStatus(bool) override {}
     void SetOnConversion(ConversionHandler) override {}
+    /// Does nothing: the placeholder never reports a conversion.
     void OnConversion() {}
 };
 
