@@ -31,18 +31,22 @@ class Runtime;
 
 namespace Vantrel::StandIns {
 
+/// Where the stand-ins' pieces come from.
 struct StandInOptions {
-    /// The bridge and device jars (the package sets Vantrel_BRIDGE_JAR and Vantrel_DEVICE_JAR);
-    /// empty: the ones the kit's build made.
+    /// The bridge jar (the package sets Vantrel_BRIDGE_JAR); empty: the one the kit's build made.
     std::filesystem::path bridgeJar;
+    /// The device jar (the package sets Vantrel_DEVICE_JAR); empty: the one the kit's build made.
     std::filesystem::path deviceJar;
     /// The JVM library; empty: $JAVA_HOME's, then the kit build's JDK.
     std::filesystem::path jvmLibrary;
     /// The policy: `policy` when set, else the file when named, else StandInPolicy{}.
     std::optional<StandInPolicy> policy;
+    /// A policy file (JSON of StandInPolicy), read when `policy` is not set.
     std::filesystem::path policyFile;
 };
 
+/// The simulated device and SDKs a desktop build of a game runs against. Made and used on the
+/// game's main thread.
 class DesktopStandIns {
 public:
     /// Starts the VM (unless one runs), installs a fresh simulated device whose clock follows
@@ -63,6 +67,7 @@ public:
     /// when all is well.
     std::vector<std::string> TakeFailures() const;
 
+    /// The policy applied.
     const StandInPolicy& Policy() const { return policy; }
 
 private:
