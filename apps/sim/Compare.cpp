@@ -101,6 +101,7 @@ const std::vector<std::string>& MetricNames() {
         "banners shown per session",
         "banners shown per day",
         "ad requests failed per player",
+        "interstitials held back per session",
         "seconds between interstitials",
         "stages cleared per day",
         "launches reached",
@@ -111,7 +112,8 @@ const std::vector<std::string>& MetricNames() {
 }
 
 std::vector<double> PlayerMetrics(const PlayerResult& player, const EcpmScenario& ecpm) {
-    double interstitials = 0, videos = 0, banners = 0, failed = 0, cleared = 0, granted = 0;
+    double interstitials = 0, videos = 0, banners = 0, failed = 0, held = 0, cleared = 0,
+           granted = 0;
     double gapSum = 0, gaps = 0;
     std::int32_t days = 0;
     for (const LaunchResult& l : player.launches) {
@@ -119,7 +121,9 @@ std::vector<double> PlayerMetrics(const PlayerResult& player, const EcpmScenario
         cleared += l.stagesCleared;
         granted += l.consent == "granted" ? 1 : 0;
         for (const AdCounts& a : l.ads) {
-            failed += a.failed;
+            // A request the interval held back is the configuration at work, not a failure.
+            failed += a.failed - a.heldByInterval;
+            held += a.heldByInterval;
             if (a.type == "Interstitial")
                 interstitials += a.shown;
             else if (a.type == "RewardBasedVideo")
@@ -146,6 +150,7 @@ std::vector<double> PlayerMetrics(const PlayerResult& player, const EcpmScenario
         banners * perSession,
         banners * perDay,
         failed,
+        held * perSession,
         gaps > 0 ? gapSum / gaps : kNone,
         cleared * perDay,
         sessions,

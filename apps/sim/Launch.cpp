@@ -172,6 +172,11 @@ public:
         return r.observed.requests.size() - 1;
     }
     // Returns whether this was the request's first answer.
+    // An interstitial request the kit answered without a display because of its interval.
+    void HeldByInterval() {
+        std::lock_guard lock(mutex);
+        ++counts[typeSlot(AdType::Interstitial)].heldByInterval;
+    }
     bool Answer(std::size_t request, AdType type, bool shown, bool rewarded,
                 bool restartsInterval) {
         std::lock_guard lock(mutex);
@@ -492,10 +497,16 @@ private:
         answered = false;
         wait(Waiting::Interstitial);
         const std::size_t request = rec.Request(AdType::Interstitial, *interstitial);
+        // Asked just before the show, on the same thread: whether the interval refuses it.
+        const bool interval = AdManager::Instance()->CheckInterstitial(*interstitial).refusal ==
+                              InterstitialRefusal::IntervalNotElapsed;
         AdManager::Instance()->ShowInterstitial(
-            *interstitial, [this, request](AdCategory, bool shown) {
-                if (rec.Answer(request, AdType::Interstitial, shown, false, shown))
+            *interstitial, [this, request, interval](AdCategory, bool shown) {
+                if (rec.Answer(request, AdType::Interstitial, shown, false, shown)) {
                     answered = true;
+                    if (!shown && interval)
+                        rec.HeldByInterval();
+                }
             });
     }
     void askVideo() {

@@ -67,6 +67,12 @@ TEST(CompareTest, ALongerIntervalShowsFewerInterstitialsBeyondChance) {
     EXPECT_TRUE(m.hasInterval);
     EXPECT_LT(m.high, 0) << "the interval excludes zero";
     EXPECT_TRUE(m.excludesZero);
+    // The interval holds more requests back; those are not counted as failed requests.
+    const Sim::MetricComparison& held =
+        metric(r.variants[1], "interstitials held back per session");
+    EXPECT_GT(held.low, 0) << "more held back at 90 s, beyond chance";
+    const Sim::MetricComparison& failed = metric(r.variants[1], "ad requests failed per player");
+    EXPECT_LT(failed.value, held.value * 0.5) << "held-back requests are no failures";
     // The same player and SDK draws on both sides: what the interval does not touch stays put.
     EXPECT_EQ(metric(r.variants[1], "launches reached").difference, 0);
     EXPECT_NE(report.find("paired t interval"), std::string::npos) << report;
