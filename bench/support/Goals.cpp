@@ -13,8 +13,8 @@ namespace {
 
 // The console table as usual, and the seconds per iteration of each run kept by name (the
 // mean when a benchmark repeats): wall-clock time for benchmarks measured in real time (those
-// that wait for the disk or for other threads), CPU time for the others, which on a shared
-// machine is the steadier figure of work done on one core.
+// that wait for the disk or for other threads) and the time of manually timed ones, CPU time
+// for the others, which on a shared machine is the steadier figure of work done on one core.
 class RecordingReporter final : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that saved output stays plain text.
@@ -50,7 +50,9 @@ public:
 private:
     static double perIteration(const Run& run) {
         // Aggregates hold the statistic itself with one "iteration".
-        const bool realTime = run.run_name.str().ends_with("/real_time");
+        // A manually timed benchmark's own time is kept as its real time.
+        const std::string name = run.run_name.str();
+        const bool realTime = name.ends_with("/real_time") || name.ends_with("/manual_time");
         return (realTime ? run.real_accumulated_time : run.cpu_accumulated_time) /
                static_cast<double>(run.iterations);
     }
@@ -74,7 +76,7 @@ void RunAndReport(const std::vector<Goal>& goals) {
         return;
     std::printf(
         "\nGoals (ratios of time per iteration in this run; CPU time unless the name ends in "
-        "/real_time):\n");
+        "/real_time or /manual_time):\n");
     for (const Goal& goal : goals) {
         const double measured = reporter.SecondsOf(goal.measured);
         const double reference = reporter.SecondsOf(goal.reference);
