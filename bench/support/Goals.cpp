@@ -50,9 +50,9 @@ public:
 private:
     static double perIteration(const Run& run) {
         // Aggregates hold the statistic itself with one "iteration".
-        // A manually timed benchmark's own time is kept as its real time.
-        const std::string name = run.run_name.str();
-        const bool realTime = name.ends_with("/real_time") || name.ends_with("/manual_time");
+        // Manual time (a child process's own measurement) is reported as real time.
+        const bool realTime = run.run_name.str().ends_with("/real_time") ||
+                              run.run_name.str().ends_with("/manual_time");
         return (realTime ? run.real_accumulated_time : run.cpu_accumulated_time) /
                static_cast<double>(run.iterations);
     }
