@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "apps/sim/Compare.h"
@@ -36,9 +37,12 @@ TEST(CompareStatisticsTest, PairedTIntervalOverThePerPlayerDifferences) {
     EXPECT_NEAR(c.difference - c.low, 4.303 / std::sqrt(3.0), 1e-9);
     EXPECT_FALSE(c.excludesZero);
     // No interstitial twice in a launch: no gap to measure, the metric has no pairs.
-    EXPECT_EQ(m.at(7).name, "seconds between interstitials");
-    EXPECT_EQ(m.at(7).pairs, 0);
-    EXPECT_FALSE(m.at(7).hasInterval);
+    const auto gap = std::find_if(m.begin(), m.end(), [](const MetricComparison& x) {
+        return x.name == "seconds between interstitials";
+    });
+    ASSERT_NE(gap, m.end());
+    EXPECT_EQ(gap->pairs, 0);
+    EXPECT_FALSE(gap->hasInterval);
 }
 
 TEST(CompareStatisticsTest, StudentQuantilesFromTheTableAndTheExpansion) {
