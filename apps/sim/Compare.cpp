@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -352,30 +353,42 @@ namespace {
 void safeAreaFindings(VariantResult& v) {
     const DeviceScenario& d = v.device;
     const SafeArea& a = d.safeArea;
-    std::int64_t launches = 0, outside = 0;
-    std::string example;
+    // Per banner view, in the order first met: an example and the launches it left the area in.
+    struct Outside {
+        std::string example;
+        std::int64_t launches = 0;
+    };
+    std::vector<std::pair<std::string, Outside>> views;
+    std::int64_t launches = 0;
     for (const PlayerResult& p : v.population.results) {
         for (const LaunchResult& l : p.launches) {
             ++launches;
-            bool out = false;
+            std::set<std::string> counted;
             for (const BannerLayout& b : l.banners) {
                 if (!b.visible || InsideSafeArea(b, d.widthPixels, d.heightPixels, a.left, a.top,
                                                  a.right, a.bottom))
                     continue;
-                out = true;
-                if (example.empty())
-                    example = fmt::format(
-                        "{} of {}×{} px at ({}, {}) leaves the safe area x {}–{}, y {}–{} "
-                        "(player {}, launch {})",
-                        b.view, b.w, b.h, b.x, b.y, a.left, d.widthPixels - a.right, a.top,
-                        d.heightPixels - a.bottom, p.index, l.index);
+                auto it = std::find_if(views.begin(), views.end(),
+                                       [&](const auto& e) { return e.first == b.view; });
+                if (it == views.end()) {
+                    views.push_back(
+                        {b.view,
+                         {fmt::format("{} of {}×{} px at ({}, {}) leaves the safe area "
+                                      "x {}–{}, y {}–{} (player {}, launch {})",
+                                      b.view, b.w, b.h, b.x, b.y, a.left, d.widthPixels - a.right,
+                                      a.top, d.heightPixels - a.bottom, p.index, l.index),
+                          0}});
+                    it = views.end() - 1;
+                }
+                if (counted.insert(b.view).second)
+                    ++it->second.launches;
             }
-            outside += out ? 1 : 0;
         }
     }
-    if (outside > 0)
-        v.findings.push_back({"banner outside the safe area",
-                              fmt::format("{}; in {} of {} launches", example, outside, launches)});
+    for (const auto& [view, o] : views)
+        v.findings.push_back(
+            {"banner outside the safe area",
+             fmt::format("{}; in {} of {} launches", o.example, o.launches, launches)});
 }
 
 // What `v`'s players met where the reference's same players met something else, launch by

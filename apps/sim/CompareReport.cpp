@@ -152,7 +152,8 @@ PageData screenOf(const VariantResult& v) {
         banner.set("y", std::to_string(b.y));
         banner.set("w", std::to_string(b.w));
         banner.set("h", std::to_string(b.h));
-        banner.set("colour", inside ? "#00838f" : "#c62828");
+        // A hidden banner is drawn pale: where it would show, not a finding.
+        banner.set("colour", !b.visible ? "#b0bec5" : inside ? "#00838f" : "#c62828");
         banner.set(
             "title",
             fmt::format("{}: {}×{} px at ({}, {}), gravity {:#x}, margins [{}, {}, {}, {}]{}",
