@@ -206,7 +206,10 @@ PopulationResult RunPopulation(const RunOptions& o) {
     population.description = o.scenario.description;
     population.seed = o.seed;
     population.players = o.players;
-    const auto [first, end] = ShardRange(o.players, o.shard, o.shards);
+    // Plain variables, not a structured binding: clang 14 cannot capture bindings in lambdas.
+    const auto range = ShardRange(o.players, o.shard, o.shards);
+    const std::int32_t first = range.first;
+    const std::int32_t end = range.second;
     Progress progress(o.showProgress);
     const std::filesystem::path assets =
         ScenarioAssets(o.scenario, o.assetRoot, o.dataDirectory / ".scenario-assets");
