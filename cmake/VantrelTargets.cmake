@@ -135,7 +135,8 @@ function(vantrel_install_kit)
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/VantrelConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/package/VantrelConfig.cmake
-    ${PROJECT_BINARY_DIR}/package/VantrelConfigVersion.cmake DESTINATION ${config_dir})
+    ${PROJECT_BINARY_DIR}/package/VantrelConfigVersion.cmake
+    ${PROJECT_SOURCE_DIR}/vantrel/engine/java/BridgeJarLocation.cpp.in DESTINATION ${config_dir})
 endfunction()
 
 # vantrel_test(<name> SOURCES ... DEPS ... [LABELS ...])

@@ -1,9 +1,11 @@
 // vantrel_example: the smallest game on the kit. It creates the runtime with the kit's
 // start-up hooks, plays a few frames, clears a stage (saved progress), asks the ad manager
-// for a banner at the bottom of the screen and quits.
+// for a banner at the bottom of the screen and quits. With --java it first starts the desktop
+// Java VM with the kit's own bridge jar, as a desktop host of the simulated device does.
 //
-//   vantrel_example [--data DIR] [--assets DIR]
+//   vantrel_example [--data DIR] [--assets DIR] [--java]
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -13,9 +15,10 @@
 #include "vantrel/core/BannerAdPosition.h"
 #include "vantrel/core/category/AdCategory.h"
 #include "vantrel/core/startup/KitStartup.h"
-#include "vantrel/engine/storage/DataAssets.h"
-#include "vantrel/engine/base/Injection.h"
 #include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/base/Injection.h"
+#include "vantrel/engine/java/JavaVm.h"
+#include "vantrel/engine/storage/DataAssets.h"
 #include "vantrel/stages/StageInfoRepository.h"
 #include "vantrel/stages/StageProgressInfoRepository.h"
 #include "vantrel/stages/StageService.h"
@@ -33,14 +36,17 @@ int main(int argc, char** argv) {
     using namespace Vantrel;
     std::filesystem::path data = std::filesystem::current_path() / "example-data";
     std::filesystem::path assets = VANTREL_EXAMPLE_ASSETS;
+    bool java = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
         } else if (arg == "--assets" && i + 1 < argc) {
             assets = argv[++i];
+        } else if (arg == "--java") {
+            java = true;
         } else {
-            std::cerr << "usage: vantrel_example [--data DIR] [--assets DIR]\n";
+            std::cerr << "usage: vantrel_example [--data DIR] [--assets DIR] [--java]\n";
             return 2;
         }
     }
@@ -49,6 +55,17 @@ int main(int argc, char** argv) {
     if (ec) {
         std::cerr << "vantrel_example: cannot create " << data << ": " << ec.message() << "\n";
         return 1;
+    }
+
+    if (java) {
+        // No jar named: the kit finds its own.
+        try {
+            Engine::Java::StartEmbeddedVm({});
+        } catch (const std::exception& e) {
+            std::cerr << "vantrel_example: the Java VM did not start: " << e.what() << "\n";
+            return 1;
+        }
+        std::cout << "java vm started with " << Engine::Java::DefaultBridgeJar().string() << "\n";
     }
 
     Engine::RuntimeOptions options;

@@ -12,12 +12,17 @@
 #include <vector>
 
 #include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/engine/java/JavaException.h"
 #include "vantrel/engine/java/internal/JavaBridge.h"
 #include "vantrel/engine/java/internal/JavaClass.h"
-#include "vantrel/engine/java/JavaException.h"
 
 namespace Vantrel::Engine::Java {
 namespace detail {
+
+// Defined by the generated BridgeJarLocation.cpp: the build tree's for the kit's own build,
+// the installed package's for a game on it.
+const char* BridgeJarLocation() noexcept;
+
 namespace {
 
 BridgeState& mutableBridge() {
@@ -218,11 +223,7 @@ bool HasEmbeddedVmSupport() {
 }
 
 std::filesystem::path DefaultBridgeJar() {
-#if defined(VANTREL_BRIDGE_JAR)
-    return VANTREL_BRIDGE_JAR;
-#else
-    return {};
-#endif
+    return detail::BridgeJarLocation();
 }
 
 void StartEmbeddedVm(const EmbeddedVmOptions& options) {

@@ -25,7 +25,7 @@ struct EmbeddedVmOptions {
     std::vector<std::filesystem::path> classPath;
     // Options for the VM ("-Xcheck:jni", "-Xmx256m", "-Dkey=value").
     std::vector<std::string> jvmOptions;
-    // The bridge jar; empty: the one this build made (DefaultBridgeJar()).
+    // The bridge jar; empty: the kit's own (DefaultBridgeJar()).
     std::filesystem::path bridgeJar;
     // Receives what the VM itself prints (its warnings, -Xcheck:jni reports), from any thread;
     // empty: standard error.
@@ -34,7 +34,9 @@ struct EmbeddedVmOptions {
 
 // Whether this build can embed a desktop VM (VANTREL_WITH_JVM).
 bool HasEmbeddedVmSupport();
-// The bridge jar made by this build, or an empty path when Java was not built.
+// The kit's bridge jar: in the kit's own build the jar of its build tree; for a game built
+// on the installed package the installed jar (the package's Vantrel_BRIDGE_JAR). An empty
+// path when the kit was built without javac.
 std::filesystem::path DefaultBridgeJar();
 
 // Creates the VM in this process with the bridge jar on its class path. The calling thread
