@@ -86,13 +86,13 @@ public:
 
 private:
     friend JavaObject detail::WrapReference(JNIEnv*, jobject);
-    // The one body of the four calls: an instance method of `ref` (a null one is refused), or
-    // a static method of `className`; by `signature` when one is given.
-    template <bool Instance, class R, class... Args>
-    static R callMember(const detail::ObjectRef* ref, std::string_view className,
-                        std::string_view method, std::string_view signature, const Args&... args);
-
     friend detail::TypeToken detail::TokenOfObject(JNIEnv*, const JavaObject&);
+
+    // The one body of the four calls: an instance method of `receiver` (a null one is refused),
+    // or a static method of `className`; by `signature` when one is given.
+    template <bool Instance, class R, class... Args>
+    static R callMember(const detail::ObjectRef* receiver, std::string_view className,
+                        std::string_view method, std::string_view signature, const Args&... args);
 
     explicit JavaObject(std::shared_ptr<const detail::ObjectRef> ref) : ref(std::move(ref)) {}
 
@@ -179,10 +179,10 @@ R JavaObject::CallStaticWithSignature(std::string_view className, std::string_vi
 }
 
 template <bool Instance, class R, class... Args>
-R JavaObject::callMember(const detail::ObjectRef* ref, std::string_view className,
+R JavaObject::callMember(const detail::ObjectRef* receiver, std::string_view className,
                          std::string_view method, std::string_view signature, const Args&... args) {
     JNIEnv* env = detail::Env();
-    const detail::ObjectRef* self = Instance ? &detail::Receiver(ref, method) : nullptr;
+    const detail::ObjectRef* self = Instance ? &detail::Receiver(receiver, method) : nullptr;
     const std::array<detail::TypeToken, sizeof...(Args)> tokens{
         detail::ArgTraits<Args>::Token(env, args)...};
     const detail::MemberHandle handle = detail::FindMember(
