@@ -1,19 +1,24 @@
 // The software mixer: one second of 48 kHz stereo from V looping voices (22.05 kHz clips,
 // resampled), against the bare sum of V buffers already at the output rate.
 // x_realtime: seconds of sound mixed per second of CPU time.
+// A device output's callback (what SDL's audio thread runs for each 10 ms block) against the
+// mixer's own render of the same block, both with 8 looping voices.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/support/Goals.h"
+#include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/audio/AudioClip.h"
 #include "vantrel/engine/audio/AudioListener.h"
 #include "vantrel/engine/audio/AudioMixer.h"
 #include "vantrel/engine/audio/AudioOutput.h"
 #include "vantrel/engine/audio/AudioSource.h"
-#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/audio/DeviceAudioOutput.h"
 #include "vantrel/engine/scene/SceneObject.h"
 
 namespace {
@@ -88,6 +93,78 @@ void BM_Baseline_SumBuffers_Render(benchmark::State& state) {
 BENCHMARK(BM_Mixer_Render)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_SumBuffers_Render)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
+constexpr std::size_t kDeviceBlock = kRate / 100;  // 10 ms
+
+// A device whose callback the benchmark calls on its own thread: the work of SDL's callback
+// (the time check for underruns, then the block mixed from the hand-over).
+class CallbackDevice final : public DeviceAudioOutput {
+public:
+    void Open(int /*sampleRate*/) override {}
+    std::string Describe() const override { return "benchmark"; }
+    void Callback(float* stereo, std::size_t frames) {
+        const auto now = std::chrono::steady_clock::now();
+        if (last != std::chrono::steady_clock::time_point{} && now - last > std::chrono::seconds(1))
+            CountUnderruns(1);
+        last = now;
+        Fill(stereo, frames);
+    }
+
+private:
+    std::chrono::steady_clock::time_point last{};
+};
+
+// The voices of BM_Mixer_Render, on the current runtime.
+void AddVoices(int voices) {
+    SceneObject::Create("listener").AddComponent<AudioListener>();
+    for (int v = 0; v < voices; ++v) {
+        auto& source = SceneObject::Create("voice").AddComponent<AudioSource>();
+        source.SetClip(AudioClip::FromSamples("tone", 22050, 1, tone(22050, 220.0 + 20 * v, 2.0)));
+        source.SetLoop(true);
+        source.SetVolume(0.8f);
+        source.Play();
+    }
+}
+
+void BM_AudioOutput_Callback(benchmark::State& state) {
+    Runtime runtime;
+    auto device = std::make_unique<CallbackDevice>();
+    CallbackDevice& callback = *device;
+    runtime.Audio().SetOutput(std::move(device));
+    AddVoices(static_cast<int>(state.range(0)));
+    runtime.Audio().Advance(0.01);  // hands the voices over
+    std::vector<float> block(2 * kDeviceBlock);
+    for (auto _ : state) {
+        callback.Callback(block.data(), kDeviceBlock);
+        benchmark::DoNotOptimize(block.data());
+        benchmark::ClobberMemory();
+    }
+    if (block[0] == 0 && block[2 * kDeviceBlock - 1] == 0)
+        state.SkipWithError("the device mixed silence");
+    state.counters["frames"] = static_cast<double>(kDeviceBlock);
+}
+
+void BM_Mixer_RenderBlock(benchmark::State& state) {
+    Runtime runtime;
+    AddVoices(static_cast<int>(state.range(0)));
+    std::vector<float> block(2 * kDeviceBlock);
+    for (auto _ : state) {
+        runtime.Audio().Render(block.data(), kDeviceBlock);
+        benchmark::DoNotOptimize(block.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames"] = static_cast<double>(kDeviceBlock);
+}
+
+BENCHMARK(BM_AudioOutput_Callback)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Mixer_RenderBlock)->Arg(8)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using Vantrel::Bench::Goal;
+    return Vantrel::Bench::RunWithGoals(
+        argc, argv,
+        {
+            {"BM_AudioOutput_Callback/8", "BM_Mixer_RenderBlock/8", Goal::AtMost, 1.5},
+        });
+}

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -211,6 +212,84 @@ void BM_Baseline_Fsync_Write4K(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_Fsync_Write4K)->UseRealTime();
 
+// A closed store file of `keys` settings, as the game leaves it.
+void fillStoreFile(const std::filesystem::path& file, int keys) {
+    SettingsStore store(file);
+    for (int i = 0; i < keys; ++i) {
+        if (isText(i)) {
+            store.SetString(keyOf(i), textOf(i, 0));
+        } else {
+            store.SetInt(keyOf(i), i);
+        }
+    }
+    store.Save();
+}
+
+// Opening an existing store at launch: the checks that it is sound and ours, then every
+// setting read into memory.
+void BM_Store_Open(benchmark::State& state) {
+    ScratchDir dir;
+    const auto file = dir.path / SettingsStore::kFileName;
+    fillStoreFile(file, static_cast<int>(state.range(0)));
+    const std::uint64_t syncsBefore = Vantrel::Bench::SyncCount();
+    for (auto _ : state) {
+        SettingsStore store(file);
+        benchmark::DoNotOptimize(store.HasKey(keyOf(0)));
+    }
+    reportSyncs(state, syncsBefore);
+    state.counters["keys"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_Store_Open)->Arg(100)->Arg(1000)->UseRealTime();
+
+// The same file opened with SQLite and every row read, nothing checked: the floor of an open.
+void BM_Baseline_SqliteOpen_ReadAll(benchmark::State& state) {
+    ScratchDir dir;
+    const auto file = dir.path / SettingsStore::kFileName;
+    fillStoreFile(file, static_cast<int>(state.range(0)));
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
+            ++rows;
+        }
+        sqlite3_finalize(select);
+        sqlite3_close_v2(db);
+    }
+    state.counters["rows_per_iteration"] =
+        static_cast<double>(rows) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_Baseline_SqliteOpen_ReadAll)->Arg(100)->Arg(1000)->UseRealTime();
+
+// One SQLite check of the same file on an open connection: what each costs an open.
+void runPragma(benchmark::State& state, const char* sql) {
+    ScratchDir dir;
+    const auto file = dir.path / SettingsStore::kFileName;
+    fillStoreFile(file, static_cast<int>(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &check, nullptr);
+        while (sqlite3_step(check) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(check, 0));
+        sqlite3_finalize(check);
+    }
+    sqlite3_close_v2(db);
+}
+void BM_Baseline_SqliteQuickCheck(benchmark::State& state) {
+    runPragma(state, "PRAGMA quick_check(5)");
+}
+BENCHMARK(BM_Baseline_SqliteQuickCheck)->Arg(100)->Arg(1000)->UseRealTime();
+void BM_Baseline_SqliteIntegrityCheck(benchmark::State& state) {
+    runPragma(state, "PRAGMA integrity_check(5)");
+}
+BENCHMARK(BM_Baseline_SqliteIntegrityCheck)->Arg(100)->Arg(1000)->UseRealTime();
+
 // A stage-progress record of 1000 cleared stages.
 struct BenchIndex {
     int _world = 0;
@@ -311,6 +390,9 @@ int main(int argc, char** argv) {
              5},
             {"BM_Store_Save/10/real_time", "BM_Baseline_RewriteFile_Save/10/real_time",
              Goal::AtLeast, 5},
+            // Checks, journal set-up and the read of every setting: at most four plain reads.
+            {"BM_Store_Open/1000/real_time", "BM_Baseline_SqliteOpen_ReadAll/1000/real_time",
+             Goal::AtMost, 4},
             {"BM_Record_ToJson", "BM_Baseline_NlohmannOrdered_Dump", Goal::AtMost, 1.2},
             {"BM_Record_FromJson", "BM_Baseline_NlohmannOrdered_Parse", Goal::AtMost, 1.2},
         });

@@ -5,8 +5,19 @@ find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(PkgConfig REQUIRED)
-# Audio clips are decoded (and the mix written) with libsndfile.
-pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
+# Ogg Vorbis clips are decoded by stb_vorbis, compiled into the kit from its header.
+find_path(STB_INCLUDE_DIR stb/stb_vorbis.h REQUIRED)
+# The desktop's sound device is reached through SDL2; the Android library plays through
+# AudioTrack instead and links no SDL.
+if(VANTREL_SHARED_LIBRARY OR ANDROID)
+  set(vantrel_sdl2_default OFF)
+else()
+  set(vantrel_sdl2_default ON)
+endif()
+option(VANTREL_WITH_SDL2 "Play on the desktop's sound device through SDL2" ${vantrel_sdl2_default})
+if(VANTREL_WITH_SDL2)
+  find_package(SDL2 REQUIRED)
+endif()
 
 # Under libc++ the Debian-built C++ libraries (gtest, benchmark) cannot be linked, so the
 # test framework is built from the sources Debian ships beside it.

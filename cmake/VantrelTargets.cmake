@@ -42,13 +42,15 @@ add_library(vantrel_kit INTERFACE)
 add_library(Vantrel::kit ALIAS vantrel_kit)
 set_property(TARGET vantrel_kit PROPERTY EXPORT_NAME kit)
 
-# vantrel_library(<name> [TOOL] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# vantrel_library(<name> [TOOL|PART] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # Declares target vantrel_<name> (Vantrel::<name>) with root-relative includes. It is
 # installed and exported, and joins Vantrel::kit, except:
 #  - libraries under testing/ (the desktop doubles) are neither installed nor in the kit;
-#  - a TOOL library (editing-time code) is neither: its program is installed, linked with it.
+#  - a TOOL library (editing-time code) is neither: its program is installed, linked with it;
+#  - a PART library (the desktop stand-ins) stays out of the kit and is installed only with
+#    VANTREL_DESKTOP_STANDINS.
 function(vantrel_library name)
-  cmake_parse_arguments(ARG "TOOL" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "TOOL;PART" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(vantrel_${name} STATIC ${ARG_SOURCES})
   add_library(Vantrel::${name} ALIAS vantrel_${name})
   target_include_directories(vantrel_${name} PUBLIC
@@ -58,7 +60,11 @@ function(vantrel_library name)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(TARGET vantrel_${name} PROPERTY VANTREL_FOLDER "${folder}")
   set_property(GLOBAL APPEND PROPERTY VANTREL_KIT_TARGETS vantrel_${name})
-  if(NOT folder MATCHES "^testing(/|$)" AND NOT ARG_TOOL)
+  if(ARG_PART)
+    if(VANTREL_DESKTOP_STANDINS)
+      set_property(GLOBAL APPEND PROPERTY VANTREL_INSTALLED_TARGETS vantrel_${name})
+    endif()
+  elseif(NOT folder MATCHES "^testing(/|$)" AND NOT ARG_TOOL)
     set_property(GLOBAL APPEND PROPERTY VANTREL_INSTALLED_TARGETS vantrel_${name})
     set_property(GLOBAL APPEND PROPERTY VANTREL_UMBRELLA_TARGETS vantrel_${name})
     target_link_libraries(vantrel_kit INTERFACE vantrel_${name})
@@ -112,6 +118,9 @@ function(vantrel_install_kit)
   file(GLOB_RECURSE headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/vantrel/*.h)
   foreach(header IN LISTS headers)
+    if(header MATCHES "^vantrel/standins/" AND NOT VANTREL_DESKTOP_STANDINS)
+      continue()
+    endif()
     if(NOT header MATCHES "/(internal|android|stub)/")
       get_filename_component(destination "${header}" DIRECTORY)
       install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${destination})
@@ -127,16 +136,22 @@ function(vantrel_install_kit)
   if(TARGET vantrel_bridge_jar)
     set(VANTREL_CONFIG_BRIDGE_JAR "${CMAKE_INSTALL_DATADIR}/java/vantrel-bridge.jar")
   endif()
+  set(VANTREL_CONFIG_DEVICE_JAR "")
+  if(VANTREL_DESKTOP_STANDINS AND TARGET vantrel_device_jar)
+    set(VANTREL_CONFIG_DEVICE_JAR "${CMAKE_INSTALL_DATADIR}/java/vantrel-device.jar")
+  endif()
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VantrelConfig.cmake.in
     ${PROJECT_BINARY_DIR}/package/VantrelConfig.cmake
     INSTALL_DESTINATION ${config_dir}
-    PATH_VARS VANTREL_CONFIG_BRIDGE_JAR)
+    PATH_VARS VANTREL_CONFIG_BRIDGE_JAR VANTREL_CONFIG_DEVICE_JAR)
   # 0.x: a minor release may change the interface, so 0.1 accepts 0.1.z only.
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/VantrelConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/package/VantrelConfig.cmake
     ${PROJECT_BINARY_DIR}/package/VantrelConfigVersion.cmake
-    ${PROJECT_SOURCE_DIR}/vantrel/engine/java/BridgeJarLocation.cpp.in DESTINATION ${config_dir})
+    ${PROJECT_SOURCE_DIR}/cmake/VantrelAdCategory.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/VantrelJarLocation.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/JarLocation.cpp.in DESTINATION ${config_dir})
 endfunction()
 
 # vantrel_test(<name> SOURCES ... DEPS ... [LABELS ...])

@@ -1,6 +1,5 @@
 #include "tools/AdCategorySource.h"
 
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -12,52 +11,10 @@
 namespace Vantrel {
 namespace {
 
-// Words a member may not take: the language's keywords and alternative tokens, and the
-// names the generated header itself declares or tests.
-constexpr std::array<std::string_view, 104> kRefusedNames = {
-    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break",
-    "case", "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept",
-    "const", "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await",
-    "co_return", "co_yield", "decltype", "default", "delete", "do", "double", "dynamic_cast",
-    "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
-    "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr",
-    "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-    "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
-    "struct", "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef",
-    "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t",
-    "while", "xor", "xor_eq", "final", "override", "import", "module",
-    // The header's own symbols.
-    "Vantrel", "AdCategory", "GeneratedAdCategory", "MemberNames", "VANTREL_PLATFORM_IOS",
-    "VANTREL_PLATFORM_ANDROID", "NULL", "defined"};
-
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Why the name cannot be a member, or nothing when it can.
+// Why the name cannot be a member, or nothing when it can (the rule the kit applies too).
 std::optional<std::string> refusal(std::string_view name) {
-    if (!isLetter(name.front())) {
-        return std::string(isDigit(name.front())
-                               ? "starts with a digit but is not a decimal number"
-                               : "does not start with an ASCII letter or an underscore");
-    }
-    for (char c : name) {
-        if (!isLetter(c) && !isDigit(c)) {
-            return "holds a character other than ASCII letters, digits and underscores (a "
-                   "blank, a quote, a line break, '=' ...)";
-        }
-    }
-    for (std::string_view refused : kRefusedNames) {
-        if (name == refused)
-            return std::string("is a C++ keyword or a name the header itself declares");
-    }
-    if (name.find("__") != std::string_view::npos ||
-        (name.size() > 1 && name[0] == '_' && name[1] >= 'A' && name[1] <= 'Z')) {
-        return std::string("is an identifier reserved to the compiler");
-    }
+    if (const char* why = AdCategoryText::MemberNameRefusal(name))
+        return std::string(why);
     return std::nullopt;
 }
 

@@ -12,35 +12,33 @@
 #include <string>
 #include <vector>
 
+#include "apps/sim/Dice.h"
+#include "testing/simulated_device/SimulatedAppLovin.h"
+#include "testing/simulated_device/SimulatedDevice.h"
 #include "vantrel/ads/AdManager.h"
 #include "vantrel/ads/MAXAdsModule.h"
 #include "vantrel/analytics/AnalyticsManager.h"
 #include "vantrel/analytics/FirebaseAnalyticsModule.h"
 #include "vantrel/analytics/stub/FirebaseAnalyticsPlugin_Stub.h"
-#include "apps/sim/Dice.h"
 #include "vantrel/core/AppConfig.h"
 #include "vantrel/core/ManagerModuleCache.h"
 #include "vantrel/core/category/AdCategory.h"
 #include "vantrel/core/startup/KitStartup.h"
+#include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/base/Injection.h"
 #include "vantrel/engine/base/Random.h"
-#include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/base/TypeName.h"
 #include "vantrel/engine/java/Java.h"
 #include "vantrel/privacy/GDPRConsentManager.h"
 #include "vantrel/remoteconfig/MAXRemoteConfig.h"
 #include "vantrel/stages/StageService.h"
-#include "testing/simulated_device/SimulatedAppLovin.h"
-#include "testing/simulated_device/SimulatedDevice.h"
 
 namespace Vantrel::Sim {
 
 namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
-// How long the game waits for a full-screen ad's answer before it plays on without one.
-constexpr double kAnswerPatience = 120;
 
 std::string formatUtc(std::int64_t ticks) {
     using namespace std::chrono;
@@ -80,7 +78,7 @@ class Recorder {
 public:
     explicit Recorder(LaunchResult& result) : r(result) {
         for (AdType t : {AdType::BannerView, AdType::Interstitial, AdType::RewardBasedVideo})
-            counts[typeSlot(t)].type = AdKindName(t);
+            counts[typeSlot(t)].type = AdTypeName(t);
     }
 
     std::atomic<double> now{0};
@@ -116,7 +114,7 @@ public:
         std::lock_guard lock(mutex);
         if (!decided) {
             if (r.observed.adLoadsBeforeConsent++ == 0) {
-                r.observed.firstAdLoad = fmt::format("{} {} {} at {:.3f} s", AdKindName(type),
+                r.observed.firstAdLoad = fmt::format("{} {} {} at {:.3f} s", AdTypeName(type),
                                                      static_cast<int>(category),
                                                      loaded ? "loaded" : "failed", now.load());
             }
@@ -168,7 +166,7 @@ public:
     std::size_t Request(AdType type, AdCategory category) {
         std::lock_guard lock(mutex);
         r.observed.requests.push_back(
-            {AdKindName(type), static_cast<std::int32_t>(category), now.load(), 0});
+            {AdTypeName(type), static_cast<std::int32_t>(category), now.load(), 0});
         ++counts[typeSlot(type)].requested;
         return r.observed.requests.size() - 1;
     }
@@ -402,7 +400,7 @@ public:
 
     void Frame(double t) {
         if (waiting != Waiting::Nothing) {
-            if (answered.load() || t - waitStarted > kAnswerPatience) {
+            if (answered.load() || t - waitStarted > Scenario::AnswerPatienceSeconds) {
                 const bool retry = waiting == Waiting::Video;
                 waiting = Waiting::Nothing;
                 if (!retry)
@@ -529,6 +527,194 @@ std::string pluginName(const std::type_info& type) {
     return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
+// What one launch plays with: set up before its runtime, living past it.
+struct LaunchContext {
+    const Scenario& scenario;
+    const LaunchPlan& plan;
+    LaunchResult& result;
+    Recorder& rec;
+    std::optional<Testing::Android::SimulatedDevice> device;
+    std::optional<Game> game;
+    // How much of the device's journal was there at the consent decision.
+    std::size_t journalAtConsent = 0;
+    bool journalMarked = false;
+};
+
+// The launch's recording hooked into the process-wide log and the Firebase stub, and its end
+// on every way out of the launch (played to the end, killed, or stopped by an error): Finish()
+// writes the end mark and the counts and takes the hooks off. The launch calls it where the
+// order matters (before the kill and while the runtime still lives); the destructor covers the
+// rest.
+class LaunchRecording {
+public:
+    explicit LaunchRecording(LaunchContext& c)
+        : c(c),
+          sink(Engine::EngineLog::AddSink(
+              [&rec = c.rec](Engine::LogLevel level, std::string_view text) {
+                  if (level == Engine::LogLevel::Error)
+                      rec.ErrorLine(std::string(text));
+              })),
+          stubCalls(FirebaseAnalyticsPlugin_Stub::Calls().Subscribe(
+              [&rec = c.rec](const std::string& call) { stubDelivery(rec, call); })) {}
+    ~LaunchRecording() { Finish(); }
+    LaunchRecording(const LaunchRecording&) = delete;
+    LaunchRecording& operator=(const LaunchRecording&) = delete;
+
+    void Finish() {
+        if (finished)
+            return;
+        finished = true;
+        if (c.game)
+            c.result.end = c.game->End();
+        c.rec.Finish();
+        FirebaseAnalyticsPlugin_Stub::Calls().Unsubscribe(stubCalls);
+        Engine::EngineLog::RemoveSink(sink);
+    }
+
+private:
+    LaunchContext& c;
+    Engine::EventToken sink;
+    Engine::EventToken stubCalls;
+    bool finished = false;
+};
+
+// The runtime's options: the plan's folders and clock, the kit's start-up, and first of all a
+// probe that hears the consent decision before the services act on it.
+Engine::RuntimeOptions runtimeOptions(LaunchContext& c) {
+    Engine::RuntimeOptions ro;
+    ro.dataDirectory = c.plan.dataDirectory;
+    ro.assetRoot = c.plan.assetRoot;
+    ro.virtualUtcStartTicks = c.plan.utcStartTicks;
+    ro.startupHooks = KitStartupHooks();
+    ro.startupHooks.insert(ro.startupHooks.begin(),
+                           {"simulator consent probe", [&c] {
+                                GDPRConsentManager::RegisterConsentedCallback([&c](bool granted) {
+                                    if (c.device) {
+                                        c.journalAtConsent = c.device->Journal().size();
+                                        c.journalMarked = true;
+                                    }
+                                    c.rec.Consent(granted);
+                                });
+                            }});
+    return ro;
+}
+
+// The interval, the plugins and the consent handling the kit's start-up chose.
+void notePlugins(LaunchResult& result) {
+    if (const AppConfig* config = AppConfig::Instance())
+        result.observed.intervalSeconds = config->AdManager.InterstitialAdIntervalTimeSec;
+    // The plugin objects are named after they are fetched: typeid of a call would evaluate it
+    // inside typeid, which clang rightly warns about.
+    if (auto* ads = ManagerModuleCache::GetModule<MAXAdsModule>()) {
+        const auto& plugin = ads->Plugin();
+        result.adsPlugin = pluginName(typeid(plugin));
+    }
+    if (auto* firebase = ManagerModuleCache::GetModule<FirebaseAnalyticsModule>()) {
+        const auto& plugin = firebase->Plugin();
+        result.analyticsPlugin = pluginName(typeid(plugin));
+    }
+    if (const GDPRConsentModule* module = GDPRConsentManager::Module()) {
+        result.dialog = "module " + pluginName(typeid(*module));
+    } else {
+        const AppConfig* config = AppConfig::Instance();
+        result.dialog =
+            config && config->PrivacySetting.GDPREnabled
+                ? "no consent module \"" + config->PrivacySetting.GDPRConsentModuleClass + "\""
+                : "consent handling off";
+    }
+}
+
+// Load answers of every placement, automatic reloads included (on the SDK's threads).
+void hearAdLoads(AdManager& ads, Recorder& rec) {
+    auto hear = [&rec](AdListener& listener, AdType type) {
+        listener.OnAdLoaded.Subscribe(
+            [&rec, type](AdCategory c) { rec.AdLoadHeard(type, c, true); });
+        listener.OnAdFailedToLoad.Subscribe(
+            [&rec, type](AdCategory c, const std::string&) { rec.AdLoadHeard(type, c, false); });
+    };
+    hear(ads.BannerAdListener, AdType::BannerView);
+    hear(ads.InterstitialAdListener, AdType::Interstitial);
+    hear(ads.RewardBasedVideoAdListener, AdType::RewardBasedVideo);
+}
+
+// The remote variable the game watches (the scenario's first) as the game reads it.
+std::string readRemote(const Scenario& scenario) {
+    if (scenario.remote.variables.empty())
+        return "-";
+    const std::string& name = scenario.remote.variables.front().name;
+    MAXRemoteConfig* remote = MAXRemoteConfig::Instance();
+    return fmt::format("{}=\"{}\" (fetched flag {})", name,
+                       remote->GetStringVariable(name, "(default)"),
+                       remote->IsFetchedRemoteData() ? 1 : 0);
+}
+
+// The frame loop: frames of `frameSeconds` on the virtual clock, the player acting after each,
+// until `seconds` have passed; with `finishWatching`, on while the player still waits for an
+// ad's answer (a player who is watching an ad closes the app once it is over).
+void RunFrameLoop(Engine::Runtime& rt, Game& game, Recorder& rec, double frameSeconds,
+                  double seconds, bool finishWatching) {
+    const double count = seconds / frameSeconds;
+    if (!(count <= static_cast<double>(Scenario::MaxFramesPerLaunch)))
+        throw std::runtime_error(
+            fmt::format("{:g} s in frames of {:g} s are more frames than a launch plays ({})",
+                        seconds, frameSeconds, Scenario::MaxFramesPerLaunch));
+    const auto frames = static_cast<std::int64_t>(count + 0.5);
+    for (std::int64_t i = 0; i < frames || (finishWatching && game.IsWaiting()); ++i) {
+        rt.Tick(frameSeconds);
+        rec.now = rt.RealTime();
+        game.Frame(rt.RealTime());
+    }
+}
+
+// The launch inside its runtime: start-up, the game's set-up, the frame loop, then the end the
+// plan says (the app closed, or the process killed: `atKill`, which does not return).
+void playSession(LaunchContext& c, LaunchRecording& recording,
+                 const std::function<void(const LaunchResult&)>& atKill) {
+    Engine::Runtime rt(runtimeOptions(c));
+    if (c.device)
+        c.device->FollowRuntimeClock(rt);
+    rt.Start();
+    notePlugins(c.result);
+    AdManager* ads = AdManager::Instance();
+    if (!ads)
+        throw std::runtime_error("the kit's start-up made no ad manager");
+    hearAdLoads(*ads, c.rec);
+    // The game asks for its remote variables at start and reads one before and after.
+    MAXRemoteConfig::Initialize();
+    c.result.remoteBefore = readRemote(c.scenario);
+    MAXRemoteConfig::Instance()->LoadVariables();
+    GDPRConsentManager::GetEEAStatus([&rec = c.rec](EEAStatus eea) { rec.Eea(eea); });
+
+    c.game.emplace(rt, c.scenario, c.rec, c.result, Dice::Derive(c.plan.seed, 1));
+    c.game->Begin();
+    RunFrameLoop(rt, *c.game, c.rec, c.scenario.frameSeconds.value,
+                 c.plan.killAt.value_or(c.plan.seconds), !c.plan.killAt);
+
+    c.result.seconds = rt.RealTime();
+    c.result.remoteAfter = readRemote(c.scenario);
+    if (c.device) {
+        const int dialogs = Testing::Android::SimulatedAppLovin::ConsentDialogsShown();
+        c.result.dialog += dialogs == 0 ? ", no dialog shown"
+                                        : fmt::format(", consent dialog shown {} time(s)", dialogs);
+    }
+    if (c.plan.killAt) {
+        c.result.killed = true;
+        c.rec.Note("kill", "SIGKILL");
+    } else {
+        rt.Pause();
+        rt.Quit();
+        if (c.device)
+            c.device->AwaitIdle();
+    }
+    if (c.device) {
+        journalDeliveries(c.rec, c.device->Journal(),
+                          c.journalMarked ? c.journalAtConsent : c.device->Journal().size());
+    }
+    recording.Finish();
+    if (c.plan.killAt)
+        atKill(c.result);  // does not return
+}
+
 }  // namespace
 
 LaunchPlan PlanLaunch(const Scenario& scenario, std::int32_t index, std::uint64_t playerSeed) {
@@ -560,152 +746,18 @@ LaunchResult PlayLaunch(const Scenario& scenario, const LaunchPlan& plan,
     result.startedAt = formatUtc(plan.utcStartTicks);
     result.consent = "not decided";
     Recorder rec(result);
-
     Engine::Random::InitState(static_cast<std::uint32_t>(plan.seed));
     Engine::EngineLog::SetConsoleOutput(false);
-    const auto sink =
-        Engine::EngineLog::AddSink([&rec](Engine::LogLevel level, std::string_view text) {
-            if (level == Engine::LogLevel::Error)
-                rec.ErrorLine(std::string(text));
-        });
-    const auto stubToken = FirebaseAnalyticsPlugin_Stub::Calls().Subscribe(
-        [&rec](const std::string& call) { stubDelivery(rec, call); });
 
-    std::optional<Testing::Android::SimulatedDevice> device = startDevice(scenario, plan, result);
-    std::size_t journalAtConsent = 0;
-    bool journalMarked = false;
-
-    Engine::RuntimeOptions ro;
-    ro.dataDirectory = plan.dataDirectory;
-    ro.assetRoot = plan.assetRoot;
-    ro.virtualUtcStartTicks = plan.utcStartTicks;
-    ro.startupHooks = KitStartupHooks();
-    // First, so that it hears the decision before the services act on it.
-    ro.startupHooks.insert(ro.startupHooks.begin(),
-                           {"simulator consent probe", [&] {
-                                GDPRConsentManager::RegisterConsentedCallback([&](bool granted) {
-                                    if (device) {
-                                        journalAtConsent = device->Journal().size();
-                                        journalMarked = true;
-                                    }
-                                    rec.Consent(granted);
-                                });
-                            }});
-
-    std::optional<Game> game;
+    LaunchContext c{scenario, plan, result, rec, std::nullopt, std::nullopt};
+    LaunchRecording recording(c);
+    c.device = startDevice(scenario, plan, result);
     try {
-        Engine::Runtime rt(ro);
-        if (device)
-            device->FollowRuntimeClock(rt);
-        rt.Start();
-        if (const AppConfig* config = AppConfig::Instance())
-            result.observed.intervalSeconds = config->AdManager.InterstitialAdIntervalTimeSec;
-        // The plugin objects are named after they are fetched: typeid of a call would evaluate
-        // it inside typeid, which clang rightly warns about.
-        if (auto* ads = ManagerModuleCache::GetModule<MAXAdsModule>()) {
-            const auto& plugin = ads->Plugin();
-            result.adsPlugin = pluginName(typeid(plugin));
-        }
-        if (auto* firebase = ManagerModuleCache::GetModule<FirebaseAnalyticsModule>()) {
-            const auto& plugin = firebase->Plugin();
-            result.analyticsPlugin = pluginName(typeid(plugin));
-        }
-        if (const GDPRConsentModule* module = GDPRConsentManager::Module()) {
-            result.dialog = "module " + pluginName(typeid(*module));
-        } else {
-            const AppConfig* config = AppConfig::Instance();
-            result.dialog =
-                config && config->PrivacySetting.GDPREnabled
-                    ? "no consent module \"" + config->PrivacySetting.GDPRConsentModuleClass + "\""
-                    : "consent handling off";
-        }
-        AdManager* ads = AdManager::Instance();
-        if (!ads)
-            throw std::runtime_error("the kit's start-up made no ad manager");
-        // Load answers of every placement, automatic reloads included (on the SDK's threads).
-        auto hear = [&rec](AdListener& listener, AdType type) {
-            listener.OnAdLoaded.Subscribe(
-                [&rec, type](AdCategory c) { rec.AdLoadHeard(type, c, true); });
-            listener.OnAdFailedToLoad.Subscribe([&rec, type](AdCategory c, const std::string&) {
-                rec.AdLoadHeard(type, c, false);
-            });
-        };
-        hear(ads->BannerAdListener, AdType::BannerView);
-        hear(ads->InterstitialAdListener, AdType::Interstitial);
-        hear(ads->RewardBasedVideoAdListener, AdType::RewardBasedVideo);
-
-        // The game asks for its remote variables at start and reads one before and after.
-        MAXRemoteConfig::Initialize();
-        MAXRemoteConfig* remote = MAXRemoteConfig::Instance();
-        const std::string watched =
-            scenario.remote.variables.empty() ? "" : scenario.remote.variables.front().name;
-        auto readRemote = [&] {
-            if (watched.empty())
-                return std::string("-");
-            return fmt::format("{}=\"{}\" (fetched flag {})", watched,
-                               remote->GetStringVariable(watched, "(default)"),
-                               remote->IsFetchedRemoteData() ? 1 : 0);
-        };
-        result.remoteBefore = readRemote();
-        remote->LoadVariables();
-
-        GDPRConsentManager::GetEEAStatus([&rec](EEAStatus eea) { rec.Eea(eea); });
-
-        game.emplace(rt, scenario, rec, result, Dice::Derive(plan.seed, 1));
-        game->Begin();
-        const double frame = scenario.frameSeconds.value;
-        const double until = plan.killAt.value_or(plan.seconds);
-        const auto frames = static_cast<std::int64_t>(until / frame + 0.5);
-        for (std::int64_t i = 0; i < frames; ++i) {
-            rt.Tick(frame);
-            rec.now = rt.RealTime();
-            game->Frame(rt.RealTime());
-        }
-        if (!plan.killAt) {
-            // A player who is watching an ad closes the app once it is over.
-            while (game->IsWaiting()) {
-                rt.Tick(frame);
-                rec.now = rt.RealTime();
-                game->Frame(rt.RealTime());
-            }
-        }
-        result.seconds = rt.RealTime();
-        result.remoteAfter = readRemote();
-        if (device) {
-            const int dialogs = Testing::Android::SimulatedAppLovin::ConsentDialogsShown();
-            result.dialog += dialogs == 0
-                                 ? ", no dialog shown"
-                                 : fmt::format(", consent dialog shown {} time(s)", dialogs);
-        }
-        if (plan.killAt) {
-            result.killed = true;
-            result.end = game->End();
-            rec.Note("kill", "SIGKILL");
-        } else {
-            rt.Pause();
-            rt.Quit();
-            if (device)
-                device->AwaitIdle();
-            result.end = game->End();
-        }
-        if (device) {
-            journalDeliveries(rec, device->Journal(),
-                              journalMarked ? journalAtConsent : device->Journal().size());
-        }
-        rec.Finish();
-        FirebaseAnalyticsPlugin_Stub::Calls().Unsubscribe(stubToken);
-        Engine::EngineLog::RemoveSink(sink);
-        if (plan.killAt)
-            atKill(result);  // does not return
-        return result;
+        playSession(c, recording, atKill);
     } catch (const std::exception& e) {
         result.failure = e.what();
     }
-    rec.Finish();
-    if (game)
-        result.end = game->End();
-    FirebaseAnalyticsPlugin_Stub::Calls().Unsubscribe(stubToken);
-    Engine::EngineLog::RemoveSink(sink);
+    recording.Finish();
     return result;
 }
 

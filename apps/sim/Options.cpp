@@ -1,10 +1,12 @@
 #include "apps/sim/Options.h"
 
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "apps/sim/Scenario.h"
 
@@ -38,59 +40,122 @@ double seconds(const std::string& option, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The options as the command line spells them; checked and converted once parsed, so that the
+// messages name the option and the value as users know them.
+struct RawOptions {
+    bool help = false;
+    std::string scenario, data, assets, seed, seconds, players, jobs, shard, json, html;
+    std::vector<std::string> merge;
+    bool noDevice = false;
+    bool quiet = false;
+};
+
+constexpr const char* kDescription =
+    "Plays a scenario through the kit on a virtual clock, launch after launch, checks the\n"
+    "kit's invariants on every launch and reports what happened.";
+
+// The options, declared once for parsing and for the help text.
+std::unique_ptr<CLI::App> declareOptions(RawOptions& raw) {
+    auto app = std::make_unique<CLI::App>(kDescription, "vantrel_sim");
+    app->set_help_flag();
+    app->allow_extras();  // reported below in the simulator's own words
+    // A value option may be left without its value (reported as such) and given twice (the
+    // last one counts).
+    auto value = [&app](const char* name, std::string& into, const char* type, const char* text) {
+        app->add_option(name, into, text)
+            ->type_name(type)
+            ->expected(0, 1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    value("--scenario", raw.scenario, "NAME|FILE", "the scenario to play (default first-day)");
+    value("--data", raw.data, "DIR",
+          "the app's data folder, kept across launches (default ./sim-data)");
+    value("--assets", raw.assets, "DIR", "the data assets (default: the repository's assets/)");
+    value("--seed", raw.seed, "N", "the random seed; player k plays with N + k (default 1)");
+    value("--seconds", raw.seconds, "S", "each session's length, instead of the scenario's");
+    value("--players", raw.players, "N", "plays N players, in parallel child processes");
+    value("--jobs", raw.jobs, "N", "players played at the same time (default: one per processor)");
+    value("--shard", raw.shard, "K/M", "plays only the K-th of M slices of the players");
+    app->add_option("--merge", raw.merge,
+                    "combines the --json results of shards instead of playing")
+        ->type_name("FILE")
+        ->expected(0, -1);
+    value("--json", raw.json, "FILE", "writes the results as JSON (what --merge reads)");
+    value("--html", raw.html, "FILE", "writes a self-contained page with timelines and histograms");
+    app->add_flag("--no-device", raw.noDevice,
+                  "no simulated device: the kit takes its stub plugins");
+    app->add_flag("--quiet", raw.quiet, "no progress lines on standard error");
+    app->add_flag("-h,--help", raw.help, "this text");
+    return app;
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args,
                              const std::filesystem::path& defaultAssets) {
+    RawOptions raw;
+    const std::unique_ptr<CLI::App> app = declareOptions(raw);
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+        app->parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        throw OptionError(e.what());
+    }
+    if (!app->remaining().empty())
+        throw OptionError(
+            fmt::format("unknown option \"{}\" (--help lists them)", app->remaining().front()));
+
+    auto given = [&app](const char* name) { return app->count(name) > 0; };
+    // The value of a value option that was given; a missing one (or the next option taken for
+    // it) is an error.
+    auto valueOf = [](const char* name, const std::string& text) -> const std::string& {
+        if (text.empty() || text.rfind("--", 0) == 0)
+            throw OptionError(std::string(name) + " needs a value");
+        return text;
+    };
     CommandLine c;
     c.assetRoot = defaultAssets;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
-                throw OptionError(arg + " needs a value");
-            return args[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            c.help = true;
-        } else if (arg == "--scenario") {
-            c.scenario = value();
-        } else if (arg == "--data") {
-            c.dataDirectory = value();
-            if (c.dataDirectory.empty())
-                throw OptionError("--data needs a folder");
-        } else if (arg == "--assets") {
-            c.assetRoot = value();
-        } else if (arg == "--seed") {
-            c.seed = wholeNumber<std::uint64_t>(arg, value(), 0, UINT64_MAX / 2);
-        } else if (arg == "--seconds") {
-            c.sessionSeconds = seconds(arg, value());
-        } else if (arg == "--players") {
-            c.players = wholeNumber<std::int32_t>(arg, value(), 1, 1000000);
-        } else if (arg == "--jobs") {
-            c.jobs = wholeNumber<std::int32_t>(arg, value(), 1, 1024);
-        } else if (arg == "--shard") {
-            const std::string& text = value();
-            const std::size_t slash = text.find('/');
-            if (slash == std::string::npos)
-                throw OptionError(fmt::format("--shard wants K/M, not \"{}\"", text));
-            c.shards = wholeNumber<std::int32_t>("--shard M", text.substr(slash + 1), 1, 1000000);
-            c.shard = wholeNumber<std::int32_t>("--shard K", text.substr(0, slash), 1, c.shards);
-        } else if (arg == "--merge") {
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-                c.merge.emplace_back(args[++i]);
-            if (c.merge.empty())
-                throw OptionError("--merge needs at least one JSON result file");
-        } else if (arg == "--json") {
-            c.jsonFile = value();
-        } else if (arg == "--html") {
-            c.htmlFile = value();
-        } else if (arg == "--no-device") {
-            c.useDevice = false;
-        } else if (arg == "--quiet") {
-            c.quiet = true;
-        } else {
-            throw OptionError(fmt::format("unknown option \"{}\" (--help lists them)", arg));
-        }
+    c.help = raw.help;
+    if (given("--scenario"))
+        c.scenario = valueOf("--scenario", raw.scenario);
+    if (given("--data"))
+        c.dataDirectory = valueOf("--data", raw.data);
+    if (given("--assets"))
+        c.assetRoot = valueOf("--assets", raw.assets);
+    if (given("--seed"))
+        c.seed =
+            wholeNumber<std::uint64_t>("--seed", valueOf("--seed", raw.seed), 0, UINT64_MAX / 2);
+    if (given("--seconds"))
+        c.sessionSeconds = seconds("--seconds", valueOf("--seconds", raw.seconds));
+    if (given("--players"))
+        c.players =
+            wholeNumber<std::int32_t>("--players", valueOf("--players", raw.players), 1, 1000000);
+    if (given("--jobs"))
+        c.jobs = wholeNumber<std::int32_t>("--jobs", valueOf("--jobs", raw.jobs), 1, 1024);
+    if (given("--shard")) {
+        const std::string& text = valueOf("--shard", raw.shard);
+        const std::size_t slash = text.find('/');
+        if (slash == std::string::npos)
+            throw OptionError(fmt::format("--shard wants K/M, not \"{}\"", text));
+        c.shards = wholeNumber<std::int32_t>("--shard M", text.substr(slash + 1), 1, 1000000);
+        c.shard = wholeNumber<std::int32_t>("--shard K", text.substr(0, slash), 1, c.shards);
     }
+    if (given("--merge")) {
+        for (const std::string& file : raw.merge) {
+            if (!file.empty())
+                c.merge.emplace_back(file);
+        }
+        if (c.merge.empty())
+            throw OptionError("--merge needs at least one JSON result file");
+    }
+    if (given("--json"))
+        c.jsonFile = valueOf("--json", raw.json);
+    if (given("--html"))
+        c.htmlFile = valueOf("--html", raw.html);
+    c.useDevice = !raw.noDevice;
+    c.quiet = raw.quiet;
     if (c.shards > c.players && c.merge.empty())
         throw OptionError(
             fmt::format("--shard {}/{}: there are only {} players", c.shard, c.shards, c.players));
@@ -114,28 +179,7 @@ std::filesystem::path ResolveScenario(const std::string& nameOrFile,
 }
 
 std::string UsageText(const std::filesystem::path& assetRoot) {
-    std::string text =
-        "usage: vantrel_sim [options]\n"
-        "Plays a scenario through the kit on a virtual clock, launch after launch, checks the\n"
-        "kit's invariants on every launch and reports what happened.\n"
-        "\n"
-        "options:\n"
-        "  --scenario NAME|FILE  the scenario to play (default first-day)\n"
-        "  --data DIR            the app's data folder; what it holds carries over (default\n"
-        "                        ./sim-data; with several players one folder each below it)\n"
-        "  --assets DIR          the data assets (default: the repository's assets/)\n"
-        "  --seed N              the random seed; player k plays with N + k (default 1)\n"
-        "  --seconds S           each session's length, instead of the scenario's\n"
-        "  --players N           plays N players, in parallel child processes\n"
-        "  --jobs N              players played at the same time (default: one per processor)\n"
-        "  --shard K/M           plays only the K-th of M slices of the players\n"
-        "  --merge FILE...       combines the --json results of shards instead of playing\n"
-        "  --json FILE           writes the results as JSON (what --merge reads)\n"
-        "  --html FILE           writes a self-contained page with timelines and histograms\n"
-        "  --no-device           no simulated device: the kit takes its stub plugins\n"
-        "  --quiet               no progress lines on standard error\n"
-        "  --help                this text\n"
-        "\n"
+    std::string footer =
         "exit codes: 0 all invariants held; 1 an invariant was broken; 2 bad options or a bad\n"
         "scenario file; 3 a launch stopped with an error (the report so far is written).\n"
         "\n"
@@ -149,10 +193,13 @@ std::string UsageText(const std::filesystem::path& assetRoot) {
             description = std::string("(cannot be read: ") + e.what() + ")";
         }
         const std::string name = file.stem().string();
-        text += fmt::format("  {:<20} {}{}\n", name, description,
-                            name == CommandLine().scenario ? " (the default)" : "");
+        footer += fmt::format("  {:<20} {}{}\n", name, description,
+                              name == CommandLine().scenario ? " (the default)" : "");
     }
-    return text;
+    RawOptions unused;
+    const std::unique_ptr<CLI::App> app = declareOptions(unused);
+    app->footer(footer);
+    return app->help();
 }
 
 }  // namespace Vantrel::Sim

@@ -1,6 +1,6 @@
 #pragma once
-// The simulator's command line. Parsing touches no file: a bad option is an OptionError with
-// the message to show, and the caller exits with code 2.
+// The simulator's command line, parsed with CLI11. Parsing touches no file: a bad option is an
+// OptionError with the message to show, and the caller exits with code 2.
 
 #include <cstdint>
 #include <filesystem>

@@ -37,18 +37,47 @@ PlayerResult PlayPlayer(const Scenario& scenario, std::int32_t index, std::uint6
                         const std::filesystem::path& assetRoot, bool useDevice,
                         const std::function<void(std::int32_t launch)>& onLaunch = {});
 
-// Plays the options' players (their shard of them) and returns their results by index.
+// What identifies a run (PopulationResult::run): a digest of the scenario as played (options
+// such as --seconds applied), every asset file below `assets` but the scenarios, the seed, the
+// player count and whether the simulated device plays. Shards of one run agree on it; the
+// shard, the jobs and the folders, which do not change a player's result, are not part of it.
+std::string RunDigest(const RunOptions& options, const std::filesystem::path& assets);
+
+// Where a player's process leaves its result, in the player's folder.
+inline constexpr const char* kPlayerResultFile = "sim-player-result.json";
+
+// What the parent makes of a player's process that ended with wait status `status`: judged by
+// the status first (a process that did not exit with 0 failed, whatever file is there), then
+// by the result file, which is removed.
+PlayerResult ReadPlayerResult(const std::filesystem::path& file, int status, std::int32_t index,
+                              std::uint64_t seed);
+
+// Plays the options' players (their shard of them) and returns their results by index. With
+// several at a time, each player's stale result file is removed before its process starts.
 PopulationResult RunPopulation(const RunOptions& options);
 
-// Combines --json results of shards of one population; std::runtime_error naming the file
-// when they do not belong together, overlap or leave players out.
+// Combines --json results of shards of one run; std::runtime_error naming the file when they
+// do not belong together (another run digest), overlap or leave players out.
 PopulationResult MergeResults(const std::vector<std::filesystem::path>& files);
 
-// The asset root a scenario plays with: `assetRoot` itself, or a folder beside the data that
-// shows the assets with the scenario's AppConfig in place of the app's. Throws a
+// The asset root a scenario plays with: `assetRoot` itself, or a folder of this process's own
+// below `dataDirectory` that shows the assets with the scenario's AppConfig in place of the
+// app's. Processes that share a data folder (shards side by side) each make their own; it is
+// removed when the object goes (a forked child leaves it to its parent). Throws a
 // JsonRecordError naming the file when that AppConfig is not valid.
-std::filesystem::path ScenarioAssets(const Scenario& scenario,
-                                     const std::filesystem::path& assetRoot,
-                                     const std::filesystem::path& workFolder);
+class ScenarioAssets {
+public:
+    ScenarioAssets(const Scenario& scenario, const std::filesystem::path& assetRoot,
+                   const std::filesystem::path& dataDirectory);
+    ~ScenarioAssets();
+    ScenarioAssets(const ScenarioAssets&) = delete;
+    ScenarioAssets& operator=(const ScenarioAssets&) = delete;
+
+    const std::filesystem::path& Root() const { return root; }
+
+private:
+    std::filesystem::path root;
+    std::filesystem::path own;  // the folder made for the scenario, empty when none
+};
 
 }  // namespace Vantrel::Sim

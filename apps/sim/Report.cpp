@@ -2,13 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <kainjow/mustache.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
 #include <sstream>
+#include <stdexcept>
 
 #include "apps/sim/Invariants.h"
+#include "apps/sim/ReportPage.h"
 
 namespace Vantrel::Sim {
 
@@ -34,8 +38,9 @@ std::string progressText(const ProgressMark& m) {
                           : fmt::format("{} cleared (furthest {})", m.cleared, m.furthest);
 }
 
-std::int32_t fullScreenShown(const LaunchResult& l) {
-    std::int32_t n = 0;
+// Sums in 64 bits: counts of many launches and players leave the 32-bit range.
+std::int64_t fullScreenShown(const LaunchResult& l) {
+    std::int64_t n = 0;
     for (const AdCounts& a : l.ads) {
         if (a.type != "BannerView")
             n += a.shown;
@@ -43,8 +48,8 @@ std::int32_t fullScreenShown(const LaunchResult& l) {
     return n;
 }
 
-std::int32_t rewardedViews(const LaunchResult& l) {
-    std::int32_t n = 0;
+std::int64_t rewardedViews(const LaunchResult& l) {
+    std::int64_t n = 0;
     for (const AdCounts& a : l.ads)
         n += a.rewarded;
     return n;
@@ -119,40 +124,17 @@ struct Samples {
 Samples samplesOf(const PopulationResult& p) {
     Samples s;
     for (const PlayerResult& player : p.results) {
-        std::int32_t rewarded = 0;
-        std::int32_t cleared = 0;
+        std::int64_t rewarded = 0;
+        std::int64_t cleared = 0;
         for (const LaunchResult& l : player.launches) {
             cleared += l.stagesCleared;
-            s.adsPerSession.push_back(fullScreenShown(l));
+            s.adsPerSession.push_back(static_cast<double>(fullScreenShown(l)));
             rewarded += rewardedViews(l);
         }
-        s.stagesCleared.push_back(cleared);
-        s.rewardedPerPlayer.push_back(rewarded);
+        s.stagesCleared.push_back(static_cast<double>(cleared));
+        s.rewardedPerPlayer.push_back(static_cast<double>(rewarded));
     }
     return s;
-}
-
-std::string escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 const char* colourOf(const std::string& kind, const std::string& detail) {
@@ -172,53 +154,64 @@ const char* colourOf(const std::string& kind, const std::string& detail) {
     return shown ? "#00838f" : "#80deea";
 }
 
-// Stages on one row, ads on another, consent and the kill as lines across both.
-void writeTimeline(const LaunchResult& l, std::ostream& out) {
+using PageData = kainjow::mustache::data;
+
+PageData list() {
+    return PageData(PageData::type::list);
+}
+
+std::string decimal(double v) {
+    return fmt::format("{:.1f}", v);
+}
+
+// One launch's timeline: stages on one row, ads on another, consent and the kill as lines
+// across both.
+PageData timelineOf(const LaunchResult& l) {
     const double width = 900, left = 110, right = 20;
     const double span = std::max(l.seconds, 1.0);
     auto x = [&](double t) {
         return left + (width - left - right) * std::clamp(t / span, 0.0, 1.0);
     };
-    out << fmt::format(
-        "<svg class=\"timeline\" width=\"{}\" height=\"96\" viewBox=\"0 0 {} 96\" role=\"img\" "
-        "aria-label=\"launch {} timeline\">\n",
-        width, width, l.index);
-    out << "<text x=\"4\" y=\"30\">stages</text><text x=\"4\" y=\"60\">ads</text>\n";
-    out << fmt::format("<line x1=\"{0}\" y1=\"74\" x2=\"{1}\" y2=\"74\" stroke=\"#999\"/>\n", left,
-                       width - right);
+    PageData launch;
+    launch.set("index", std::to_string(l.index));
+    launch.set("day", std::to_string(l.day));
+    launch.set("startedAt", l.startedAt);
+    launch.set("killed", l.killed);
+    launch.set("width", fmt::format("{}", width));
+    launch.set("axisFrom", fmt::format("{}", left));
+    launch.set("axisTo", fmt::format("{}", width - right));
+    PageData ticks = list();
     for (int i = 0; i <= 4; ++i) {
         const double t = span * i / 4;
-        out << fmt::format("<text x=\"{:.1f}\" y=\"90\" text-anchor=\"middle\">{}</text>\n", x(t),
-                           duration(t));
+        PageData tick;
+        tick.set("x", decimal(x(t)));
+        tick.set("label", duration(t));
+        ticks.push_back(tick);
     }
+    launch.set("ticks", ticks);
+    PageData events = list();
     for (const TimelineEvent& e : l.timeline) {
-        const std::string title = fmt::format("{:.1f} s {} {}", e.t, e.kind, e.detail);
-        const char* colour = colourOf(e.kind, e.detail);
-        if (e.kind == "consent" || e.kind == "kill") {
-            out << fmt::format(
-                "<line x1=\"{0:.1f}\" y1=\"12\" x2=\"{0:.1f}\" y2=\"74\" stroke=\"{1}\" "
-                "stroke-width=\"2\"><title>{2}</title></line>\n",
-                x(e.t), colour, escape(title));
-        } else if (e.kind.rfind("stage", 0) == 0) {
-            out << fmt::format(
-                "<rect x=\"{:.1f}\" y=\"18\" width=\"3\" height=\"16\" "
-                "fill=\"{}\"><title>{}</title></rect>\n",
-                x(e.t) - 1.5, colour, escape(title));
-        } else {
-            out << fmt::format(
-                "<circle cx=\"{:.1f}\" cy=\"56\" r=\"5\" fill=\"{}\"><title>{}</title></circle>\n",
-                x(e.t), colour, escape(title));
-        }
+        PageData event;
+        const bool line = e.kind == "consent" || e.kind == "kill";
+        const bool stage = !line && e.kind.rfind("stage", 0) == 0;
+        event.set("line", line);
+        event.set("stage", stage);
+        event.set("ad", !line && !stage);
+        event.set("x", decimal(x(e.t)));
+        event.set("stageX", decimal(x(e.t) - 1.5));
+        event.set("colour", colourOf(e.kind, e.detail));
+        event.set("title", fmt::format("{:.1f} s {} {}", e.t, e.kind, e.detail));
+        events.push_back(event);
     }
-    out << "</svg>\n";
+    launch.set("events", events);
+    return launch;
 }
 
-void writeHistogram(const char* title, const std::vector<double>& values, std::ostream& out) {
-    if (values.empty())
-        return;
+PageData histogramOf(const char* title, const std::vector<double>& values) {
     const double lo = *std::min_element(values.begin(), values.end());
     const double hi = *std::max_element(values.begin(), values.end());
-    const int bins = std::max(1, std::min(20, static_cast<int>(hi - lo) + 1));
+    // In doubles: the span of 64-bit sums leaves an int's range.
+    const int bins = static_cast<int>(std::clamp(std::floor(hi - lo) + 1, 1.0, 20.0));
     std::vector<int> counts(static_cast<std::size_t>(bins), 0);
     for (double v : values) {
         const int b =
@@ -227,24 +220,65 @@ void writeHistogram(const char* title, const std::vector<double>& values, std::o
     }
     const int most = *std::max_element(counts.begin(), counts.end());
     const double w = 420, h = 140, barW = (w - 40) / bins;
-    out << fmt::format(
-        "<figure><figcaption>{}</figcaption><svg class=\"histogram\" width=\"{}\" "
-        "height=\"{}\" viewBox=\"0 0 {} {}\">\n",
-        escape(title), w, h + 20, w, h + 20);
+    PageData histogram;
+    histogram.set("title", title);
+    histogram.set("width", fmt::format("{}", w));
+    histogram.set("height", fmt::format("{}", h + 20));
+    PageData bars = list();
     for (int b = 0; b < bins; ++b) {
         const double bh = most ? (h - 10) * counts[static_cast<std::size_t>(b)] / most : 0;
-        const double from = lo + (hi - lo) * b / bins;
-        out << fmt::format(
-            "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"#1565c0\">"
-            "<title>from {}: {} players</title></rect>\n",
-            20 + b * barW, h - bh, std::max(1.0, barW - 2), bh, number(from),
-            counts[static_cast<std::size_t>(b)]);
+        PageData bar;
+        bar.set("x", decimal(20 + b * barW));
+        bar.set("y", decimal(h - bh));
+        bar.set("w", decimal(std::max(1.0, barW - 2)));
+        bar.set("h", decimal(bh));
+        bar.set("from", number(lo + (hi - lo) * b / bins));
+        bar.set("count", std::to_string(counts[static_cast<std::size_t>(b)]));
+        bars.push_back(bar);
     }
-    out << fmt::format(
-        "<text x=\"20\" y=\"{0}\">{1}</text><text x=\"{2}\" y=\"{0}\" "
-        "text-anchor=\"end\">{3}</text>\n",
-        h + 16, number(lo), w - 20, number(hi));
-    out << "</svg></figure>\n";
+    histogram.set("bars", bars);
+    histogram.set("labelY", fmt::format("{}", h + 16));
+    histogram.set("hiX", fmt::format("{}", w - 20));
+    histogram.set("lo", number(lo));
+    histogram.set("hi", number(hi));
+    return histogram;
+}
+
+// Everything the page template shows. Texts go in as they are: the template escapes them.
+PageData pageOf(const PopulationResult& p) {
+    PageData page;
+    page.set("scenario", p.scenario);
+    page.set("hasDescription", !p.description.empty());
+    page.set("description", p.description);
+    page.set("seed", std::to_string(p.seed));
+    page.set("played", std::to_string(p.results.size()));
+    page.set("players", std::to_string(p.players));
+    PageData histograms = list();
+    if (p.results.size() > 1) {
+        const Samples s = samplesOf(p);
+        histograms.push_back(histogramOf("full-screen ads per session", s.adsPerSession));
+        histograms.push_back(histogramOf("stages cleared per player", s.stagesCleared));
+        histograms.push_back(histogramOf("rewarded views per player", s.rewardedPerPlayer));
+    }
+    page.set("hasHistograms", p.results.size() > 1);
+    page.set("histograms", histograms);
+    PageData firstPlayer = list();
+    if (!p.results.empty()) {
+        const PlayerResult& first = p.results.front();
+        PageData player;
+        player.set("index", std::to_string(first.index));
+        PageData launches = list();
+        const std::size_t limit = std::min<std::size_t>(first.launches.size(), 60);
+        for (std::size_t i = 0; i < limit; ++i)
+            launches.push_back(timelineOf(first.launches[i]));
+        player.set("launches", launches);
+        firstPlayer.push_back(player);
+    }
+    page.set("firstPlayer", firstPlayer);
+    std::ostringstream text;
+    WriteTextReport(p, text);
+    page.set("report", text.str());
+    return page;
 }
 
 }  // namespace
@@ -252,7 +286,7 @@ void writeHistogram(const char* title, const std::vector<double>& values, std::o
 Verdict Judge(const PopulationResult& population) {
     Verdict v;
     for (const PlayerResult& p : population.results) {
-        v.violations += static_cast<std::int32_t>(AllViolations(p).size());
+        v.violations += static_cast<std::int64_t>(AllViolations(p).size());
         if (!p.failure.empty())
             ++v.failures;
     }
@@ -278,62 +312,79 @@ Distribution Distribute(std::vector<double> values) {
     return d;
 }
 
-void WriteTextReport(const PopulationResult& p, std::ostream& out) {
-    const auto playerCount = static_cast<std::int32_t>(p.results.size());
-    out << fmt::format("Vantrel session simulator · scenario {} · seed {} · {} of {} player{}\n",
-                       p.scenario, p.seed, playerCount, p.players, p.players == 1 ? "" : "s");
-    if (!p.description.empty())
-        out << p.description << "\n";
-    out << "\n";
-    if (playerCount == 1) {
-        for (const LaunchResult& l : p.results.front().launches) {
-            writeLaunch(l, out);
-            out << "\n";
-        }
-    }
-    std::int32_t launches = 0, cleared = 0, failed = 0, requested = 0, shown = 0, rewarded = 0,
-                 kills = 0;
+namespace {
+
+// What every launch of the population adds up to, in 64 bits.
+struct Totals {
+    std::int64_t launches = 0, kills = 0, cleared = 0, failed = 0;
+    std::int64_t requested = 0, shown = 0, rewarded = 0;
+};
+
+Totals totalsOf(const PopulationResult& p) {
+    Totals t;
     for (const PlayerResult& player : p.results) {
         for (const LaunchResult& l : player.launches) {
-            ++launches;
-            cleared += l.stagesCleared;
-            failed += l.stagesFailed;
-            kills += l.killed ? 1 : 0;
+            ++t.launches;
+            t.cleared += l.stagesCleared;
+            t.failed += l.stagesFailed;
+            t.kills += l.killed ? 1 : 0;
             for (const AdCounts& a : l.ads) {
-                requested += a.requested;
-                shown += a.shown;
-                rewarded += a.rewarded;
+                t.requested += a.requested;
+                t.shown += a.shown;
+                t.rewarded += a.rewarded;
             }
         }
     }
+    return t;
+}
+
+// Every broken invariant and every stop, one line each (by player when there are several).
+std::vector<std::string> problemsOf(const PopulationResult& p) {
+    const bool one = p.results.size() == 1;
+    std::vector<std::string> problems;
+    for (const PlayerResult& player : p.results) {
+        for (const std::string& line : AllViolations(player))
+            problems.push_back(one ? line : fmt::format("player {}: {}", player.index, line));
+        if (!player.failure.empty()) {
+            problems.push_back(
+                one ? "stopped: " + player.failure
+                    : fmt::format("player {} stopped: {}", player.index, player.failure));
+        }
+    }
+    return problems;
+}
+
+void writeHeader(const PopulationResult& p, std::ostream& out) {
+    out << fmt::format("Vantrel session simulator · scenario {} · seed {} · {} of {} player{}\n",
+                       p.scenario, p.seed, p.results.size(), p.players, p.players == 1 ? "" : "s");
+    if (!p.description.empty())
+        out << p.description << "\n";
+    out << "\n";
+}
+
+void writeTotals(const PopulationResult& p, std::ostream& out) {
+    const Totals t = totalsOf(p);
     out << fmt::format(
         "totals: {} launches ({} killed), {} stages cleared, {} failed; ads {} shown of {} "
         "requested, {} rewarded\n",
-        launches, kills, cleared, failed, shown, requested, rewarded);
-    if (playerCount > 1) {
+        t.launches, t.kills, t.cleared, t.failed, t.shown, t.requested, t.rewarded);
+    if (p.results.size() > 1) {
         const Samples s = samplesOf(p);
         out << "distributions:\n";
         writeDistribution("full-screen ads per session", s.adsPerSession, out);
         writeDistribution("stages cleared per player", s.stagesCleared, out);
         writeDistribution("rewarded views per player", s.rewardedPerPlayer, out);
     }
-    const Verdict v = Judge(p);
-    std::vector<std::string> problems;
-    for (const PlayerResult& player : p.results) {
-        for (const std::string& line : AllViolations(player)) {
-            problems.push_back(playerCount == 1 ? line
-                                                : fmt::format("player {}: {}", player.index, line));
-        }
-        if (!player.failure.empty()) {
-            problems.push_back(playerCount == 1 ? "stopped: " + player.failure
-                                                : fmt::format("player {} stopped: {}", player.index,
-                                                              player.failure));
-        }
-    }
+}
+
+// The verdict, with at most 50 of the problems.
+void writeVerdict(const PopulationResult& p, std::ostream& out) {
+    const std::vector<std::string> problems = problemsOf(p);
     if (problems.empty()) {
         out << "invariants: all held on every launch\n";
         return;
     }
+    const Verdict v = Judge(p);
     out << fmt::format("invariants: {} broken; {} player(s) stopped by an error\n", v.violations,
                        v.failures);
     const std::size_t shownLines = std::min<std::size_t>(problems.size(), 50);
@@ -344,54 +395,29 @@ void WriteTextReport(const PopulationResult& p, std::ostream& out) {
                            problems.size() - shownLines);
 }
 
+}  // namespace
+
+void WriteTextReport(const PopulationResult& p, std::ostream& out) {
+    writeHeader(p, out);
+    if (p.results.size() == 1) {
+        for (const LaunchResult& l : p.results.front().launches) {
+            writeLaunch(l, out);
+            out << "\n";
+        }
+    }
+    writeTotals(p, out);
+    writeVerdict(p, out);
+}
+
 void WriteJsonReport(const PopulationResult& population, std::ostream& out) {
     out << Engine::ToJson(population) << "\n";
 }
 
 void WriteHtmlReport(const PopulationResult& p, std::ostream& out) {
-    std::ostringstream text;
-    WriteTextReport(p, text);
-    out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
-        << "<title>Vantrel session simulator: " << escape(p.scenario) << "</title>\n"
-        << "<style>body{font-family:sans-serif;margin:1.5em;color:#222}"
-           "svg text{font-size:11px;fill:#444}svg.timeline{background:#fafafa;border:1px solid "
-           "#ddd}"
-           "pre{background:#f4f4f4;padding:1em;overflow:auto}figure{display:inline-block;margin:0 "
-           "1em 1em 0}"
-           ".legend span{display:inline-block;margin-right:1em}</style>\n</head><body>\n";
-    out << "<h1>Scenario " << escape(p.scenario) << "</h1>\n";
-    if (!p.description.empty())
-        out << "<p>" << escape(p.description) << "</p>\n";
-    out << fmt::format("<p>seed {} · {} of {} players</p>\n", p.seed, p.results.size(), p.players);
-    out << "<p class=\"legend\"><span style=\"color:#2e7d32\">&#9632; stage cleared</span>"
-           "<span style=\"color:#c62828\">&#9632; stage failed</span>"
-           "<span style=\"color:#1565c0\">&#9679; interstitial shown</span>"
-           "<span style=\"color:#ef6c00\">&#9679; rewarded video shown</span>"
-           "<span style=\"color:#00838f\">&#9679; banner loaded</span>"
-           "<span>pale: not shown</span><span style=\"color:#6a1b9a\">| consent</span>"
-           "<span>| process killed</span></p>\n";
-    if (p.results.size() > 1) {
-        const Samples s = samplesOf(p);
-        out << "<h2>Players</h2>\n";
-        writeHistogram("full-screen ads per session", s.adsPerSession, out);
-        writeHistogram("stages cleared per player", s.stagesCleared, out);
-        writeHistogram("rewarded views per player", s.rewardedPerPlayer, out);
-    }
-    if (!p.results.empty()) {
-        const PlayerResult& first = p.results.front();
-        out << fmt::format("<h2>Launches of player {}</h2>\n", first.index);
-        const std::size_t limit = std::min<std::size_t>(first.launches.size(), 60);
-        for (std::size_t i = 0; i < limit; ++i) {
-            const LaunchResult& l = first.launches[i];
-            out << fmt::format("<h3>launch {} · day {} · {}{}</h3>\n", l.index, l.day,
-                               escape(l.startedAt), l.killed ? " · killed" : "");
-            writeTimeline(l, out);
-        }
-    }
-    out << "<h2>Report</h2>\n<pre>" << escape(text.str()) << "</pre>\n";
-    out << "<script>document.body.setAttribute('data-timelines', "
-           "String(document.querySelectorAll('svg.timeline').length));</script>\n";
-    out << "</body></html>\n";
+    kainjow::mustache::mustache page(ReportPageTemplate());
+    if (!page.is_valid())
+        throw std::logic_error("the report page's template: " + page.error_message());
+    page.render(pageOf(p), out);
 }
 
 }  // namespace Vantrel::Sim

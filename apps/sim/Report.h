@@ -13,8 +13,8 @@
 namespace Vantrel::Sim {
 
 struct Verdict {
-    std::int32_t violations = 0;  // broken invariants, all players and launches
-    std::int32_t failures = 0;    // players whose play stopped with an error
+    std::int64_t violations = 0;  // broken invariants, all players and launches
+    std::int64_t failures = 0;    // players whose play stopped with an error
 };
 Verdict Judge(const PopulationResult& population);
 

@@ -121,9 +121,12 @@ struct PopulationResult {
     std::string scenario;
     std::string description;
     std::uint64_t seed = 0;
-    std::int32_t players = 0;           // in the whole population
+    std::int32_t players = 0;  // in the whole population
+    // What identifies the run: a digest of the scenario as played, the assets it played with,
+    // the seed, the player count and the plugins' choice. Shards merge only when it agrees.
+    std::string run;
     std::vector<PlayerResult> results;  // by player index
-    VANTREL_RECORD(PopulationResult, scenario, description, seed, players, results);
+    VANTREL_RECORD(PopulationResult, scenario, description, seed, players, run, results);
 };
 
 }  // namespace Vantrel::Sim

@@ -6,21 +6,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "vantrel/core/AppConfig.h"
 
 namespace Vantrel::Sim {
-
-const char* AdKindName(AdType type) {
-    switch (type) {
-        case AdType::BannerView:
-            return "BannerView";
-        case AdType::Interstitial:
-            return "Interstitial";
-        case AdType::RewardBasedVideo:
-            return "RewardBasedVideo";
-    }
-    return "?";
-}
 
 const char* ConsentAnswerName(ConsentAnswer::Value answer) {
     switch (answer) {
@@ -59,61 +49,141 @@ std::string readText(const std::filesystem::path& file) {
 
 }  // namespace
 
+namespace {
+
+// The first member of `in` that the scenario format does not know, as a path ("device.inEEEA"),
+// or empty. `known` is the record written back: it holds every member the format knows, so the
+// two documents are walked side by side.
+std::string unknownMember(const Engine::Json& in, const Engine::Json& known,
+                          const std::string& path, std::string& knownNames) {
+    if (in.is_object() && known.is_object()) {
+        for (const auto& [key, value] : in.items()) {
+            const std::string member = path.empty() ? key : path + "." + key;
+            const auto it = known.find(key);
+            if (it == known.end()) {
+                for (const auto& [name, ignored] : known.items())
+                    knownNames += (knownNames.empty() ? "" : ", ") + name;
+                return member;
+            }
+            std::string found = unknownMember(value, *it, member, knownNames);
+            if (!found.empty())
+                return found;
+        }
+    } else if (in.is_array() && known.is_array()) {
+        for (std::size_t i = 0; i < in.size() && i < known.size(); ++i) {
+            std::string found =
+                unknownMember(in[i], known[i], path + "[" + std::to_string(i) + "]", knownNames);
+            if (!found.empty())
+                return found;
+        }
+    }
+    return {};
+}
+
+// The file as a scenario record: valid JSON whose members are all the format's, each of the
+// right type and range. JsonRecordError naming the member (the caller adds the file).
+Scenario parseScenario(const std::string& text) {
+    const Engine::Json json = Engine::ParseJson(text);
+    Scenario scenario;
+    Engine::FromJsonValue(json, scenario);
+    // A member the format does not know is most likely a typo ("inEEEA"): played as if it were
+    // not there, the scenario would quietly be another one.
+    std::string knownNames;
+    const std::string unknown = unknownMember(json, Engine::ToJsonValue(scenario), "", knownNames);
+    if (!unknown.empty()) {
+        const std::string name = unknown.substr(unknown.find_last_of(".]") + 1);
+        throw Engine::JsonRecordError(unknown, "a scenario has no member \"" + name +
+                                                   "\" (the members here: " + knownNames + ")");
+    }
+    return scenario;
+}
+
+// The checks of values that depend on each other. JsonRecordError naming the member.
+void validate(const Scenario& scenario) {
+    if (scenario.LaunchCount() < 1)
+        throw Engine::JsonRecordError("player", "a scenario needs at least one launch");
+    if (scenario.LaunchCount() > Count::MaxCount)
+        throw Engine::JsonRecordError(
+            "player", "days × launchesPerDay is more than " + std::to_string(Count::MaxCount));
+    if (scenario.frameSeconds.value <= 0 || scenario.frameSeconds.value > 1)
+        throw Engine::JsonRecordError("frameSeconds", "a frame lasts more than 0 and at most 1 s");
+    if (scenario.player.sessionSeconds.value <= 0)
+        throw Engine::JsonRecordError("player.sessionSeconds", "a session lasts more than 0 s");
+    if (scenario.player.stageSeconds.value <= 0)
+        throw Engine::JsonRecordError("player.stageSeconds", "a stage lasts more than 0 s");
+    const double frames = scenario.LongestLaunchSeconds() / scenario.frameSeconds.value;
+    if (!(frames <= static_cast<double>(Scenario::MaxFramesPerLaunch))) {
+        throw Engine::JsonRecordError(
+            "frameSeconds",
+            fmt::format("frames of {:g} s make {:.3g} frames of the longest launch ({:g} s, the "
+                        "wait for a last ad's answer included); a launch plays at most {}",
+                        scenario.frameSeconds.value, frames, scenario.LongestLaunchSeconds(),
+                        Scenario::MaxFramesPerLaunch));
+    }
+    for (std::size_t i = 0; i < scenario.sdk.ads.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (scenario.sdk.ads[j].type.value == scenario.sdk.ads[i].type.value) {
+                throw Engine::JsonRecordError("sdk.ads[" + std::to_string(i) + "].type",
+                                              AdTypeName(scenario.sdk.ads[i].type.value) +
+                                                  " is listed twice (first at sdk.ads[" +
+                                                  std::to_string(j) + "])");
+            }
+        }
+    }
+    for (std::size_t i = 0; i < scenario.kills.size(); ++i) {
+        const int launch = scenario.kills[i].launch.value;
+        if (launch < 1 || launch > scenario.LaunchCount()) {
+            throw Engine::JsonRecordError("kills[" + std::to_string(i) + "].launch",
+                                          "launch " + std::to_string(launch) +
+                                              " is not one of the scenario's launches 1 to " +
+                                              std::to_string(scenario.LaunchCount()));
+        }
+    }
+}
+
+// The app configuration a scenario names must be one, before anything is played.
+void checkAppConfig(const Scenario& scenario, const std::filesystem::path& file) {
+    if (scenario.appConfig.empty())
+        return;
+    const std::filesystem::path config = file.parent_path() / scenario.appConfig;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(config, ec)) {
+        throw Engine::JsonRecordError("appConfig", "there is no file " + config.string(),
+                                      file.string());
+    }
+    try {
+        (void)Engine::NewFromJson<AppConfig>(readText(config));
+    } catch (const Engine::JsonRecordError& e) {
+        throw e.InFile(config.string());
+    }
+}
+
+}  // namespace
+
+double Scenario::LongestLaunchSeconds() const {
+    return player.sessionSeconds.value * (1 + player.sessionJitter.value) + AnswerPatienceSeconds;
+}
+
+void ValidateScenario(const Scenario& scenario) {
+    try {
+        validate(scenario);
+    } catch (const Engine::JsonRecordError& e) {
+        throw e.InFile(scenario.file.string());
+    }
+}
+
 Scenario LoadScenario(const std::filesystem::path& file) {
     Scenario scenario;
     try {
-        Engine::FromJsonValue(Engine::ParseJson(readText(file)), scenario);
-        if (scenario.LaunchCount() < 1)
-            throw Engine::JsonRecordError("player", "a scenario needs at least one launch");
-        if (scenario.LaunchCount() > Count::MaxCount)
-            throw Engine::JsonRecordError(
-                "player", "days × launchesPerDay is more than " + std::to_string(Count::MaxCount));
-        if (scenario.frameSeconds.value <= 0 || scenario.frameSeconds.value > 1)
-            throw Engine::JsonRecordError("frameSeconds",
-                                          "a frame lasts more than 0 and at most 1 s");
-        if (scenario.player.sessionSeconds.value <= 0)
-            throw Engine::JsonRecordError("player.sessionSeconds", "a session lasts more than 0 s");
-        if (scenario.player.stageSeconds.value <= 0)
-            throw Engine::JsonRecordError("player.stageSeconds", "a stage lasts more than 0 s");
-        for (std::size_t i = 0; i < scenario.sdk.ads.size(); ++i) {
-            for (std::size_t j = 0; j < i; ++j) {
-                if (scenario.sdk.ads[j].type.value == scenario.sdk.ads[i].type.value) {
-                    throw Engine::JsonRecordError(
-                        "sdk.ads[" + std::to_string(i) + "].type",
-                        std::string(AdKindName(scenario.sdk.ads[i].type.value)) +
-                            " is listed twice (first at sdk.ads[" + std::to_string(j) + "])");
-                }
-            }
-        }
-        for (std::size_t i = 0; i < scenario.kills.size(); ++i) {
-            const int launch = scenario.kills[i].launch.value;
-            if (launch < 1 || launch > scenario.LaunchCount()) {
-                throw Engine::JsonRecordError("kills[" + std::to_string(i) + "].launch",
-                                              "launch " + std::to_string(launch) +
-                                                  " is not one of the scenario's launches 1 to " +
-                                                  std::to_string(scenario.LaunchCount()));
-            }
-        }
+        scenario = parseScenario(readText(file));
     } catch (const Engine::JsonRecordError& e) {
         throw e.InFile(file.string());
     }
-    if (!scenario.appConfig.empty()) {
-        // The app configuration it names must be one, before anything is played.
-        const std::filesystem::path config = file.parent_path() / scenario.appConfig;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(config, ec)) {
-            throw Engine::JsonRecordError("appConfig", "there is no file " + config.string(),
-                                          file.string());
-        }
-        try {
-            (void)Engine::NewFromJson<AppConfig>(readText(config));
-        } catch (const Engine::JsonRecordError& e) {
-            throw e.InFile(config.string());
-        }
-    }
+    scenario.file = file;
+    ValidateScenario(scenario);
+    checkAppConfig(scenario, file);
     if (scenario.name.empty())
         scenario.name = file.stem().string();
-    scenario.file = file;
     return scenario;
 }
 
@@ -173,13 +243,13 @@ void JsonValue<Sim::Count>::Read(const Json& in, Sim::Count& v, const JsonPath& 
 }
 
 void JsonValue<Sim::AdKind>::Write(Json& out, const Sim::AdKind& v, const JsonPath&) {
-    out = Sim::AdKindName(v.value);
+    out = AdTypeName(v.value);
 }
 void JsonValue<Sim::AdKind>::Read(const Json& in, Sim::AdKind& v, const JsonPath& path) {
     if (!in.is_string())
         path.FailType("an ad type name", in);
     for (AdType t : {AdType::BannerView, AdType::Interstitial, AdType::RewardBasedVideo}) {
-        if (in.get_ref<const std::string&>() == Sim::AdKindName(t)) {
+        if (in.get_ref<const std::string&>() == AdTypeName(t)) {
             v.value = t;
             return;
         }

@@ -29,7 +29,7 @@ struct Count {
     std::int32_t value = 0;
     static constexpr std::int32_t MaxCount = 100000;
 };
-// An ad kind by name: "BannerView", "Interstitial" or "RewardBasedVideo".
+// An ad kind by its AdTypeName: "BannerView", "Interstitial" or "RewardBasedVideo".
 struct AdKind {
     AdType value = AdType::Interstitial;
 };
@@ -39,7 +39,6 @@ struct ConsentAnswer {
     enum Value { Accept, Decline, Ignore } value = Accept;
 };
 
-const char* AdKindName(AdType type);
 const char* ConsentAnswerName(ConsentAnswer::Value answer);
 
 struct DeviceScenario {
@@ -137,11 +136,25 @@ struct Scenario {
     }
     // The behaviour for one ad kind (the defaults when the scenario does not list it).
     AdBehaviour Behaviour(AdType type) const;
+
+    // How long the game waits for a full-screen ad's answer before it plays on without one.
+    static constexpr double AnswerPatienceSeconds = 120;
+    // The most frames one launch plays: beyond it a launch would not end in any useful time
+    // (and the frame count would leave its type).
+    static constexpr std::int64_t MaxFramesPerLaunch = 1'000'000'000;
+    // The longest a launch can last on the virtual clock: the longest session and a last wait
+    // for an ad's answer.
+    double LongestLaunchSeconds() const;
 };
 
 // Reads and checks a scenario file; JsonRecordError (naming the file and the member) when it
-// is not a valid scenario, std::runtime_error when it cannot be read.
+// is not a valid scenario (a member the format does not know included), std::runtime_error
+// when it cannot be read.
 Scenario LoadScenario(const std::filesystem::path& file);
+
+// The checks of values that depend on each other (launch count, frame count, kills), made again
+// after options changed a loaded scenario. JsonRecordError naming the scenario's file.
+void ValidateScenario(const Scenario& scenario);
 
 // The scenario files in `folder` (*.json), by name.
 std::vector<std::filesystem::path> ScenarioFiles(const std::filesystem::path& folder);

@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
             scenario.player.sessionSeconds.value = *c.sessionSeconds;
             for (KillScenario& kill : scenario.kills)
                 kill.atSeconds.value = std::min(kill.atSeconds.value, *c.sessionSeconds / 2);
+            try {
+                ValidateScenario(scenario);
+            } catch (const std::exception& e) {
+                throw OptionError(std::string("with --seconds: ") + e.what());
+            }
         }
     } catch (const std::exception& e) {
         std::cerr << "vantrel_sim: " << e.what() << "\n";

@@ -279,6 +279,52 @@ TEST_F(AdManagerTest, AnIntervalOfManyYearsIsComputedIn64Bits) {
     EXPECT_TRUE(module().Calls().empty());
 }
 
+// The public check gives the reason a show would be refused, in the gates' order, and a
+// refused show logs it; the show itself is unchanged.
+TEST_F(AdManagerTest, CheckInterstitialSaysWhyNotAndARefusedShowLogsIt) {
+    AdManagerConfig config;
+    config.InterstitialAdIntervalTimeSec = 30;
+    configure(config);
+    AdManager& m = manager();
+    EXPECT_EQ(m.CheckInterstitial(kA).refusal, InterstitialRefusal::NotInitialized);
+    m.ShowInterstitial(kA, showAnswer());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info,
+                             "AdManager: interstitial 1 not shown: the ad manager is not "
+                             "initialised"));
+    consent.Decide(true);
+    module().TakeCalls();
+
+    wait(20);
+    InterstitialCheck check = m.CheckInterstitial(kA);
+    EXPECT_EQ(check.refusal, InterstitialRefusal::IntervalNotElapsed);
+    EXPECT_NEAR(check.secondsLeft, 10.0, 1e-6);
+    EXPECT_EQ(check.ToString(), "the interval has not elapsed (10.0 s left)");
+    m.ShowInterstitial(kA, showAnswer());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info,
+                             "interstitial 1 not shown: the interval has not elapsed (10.0 s "
+                             "left)"));
+    EXPECT_TRUE(module().Calls().empty());
+
+    m.DisableAds(std::vector<AdCategory>{kA});
+    EXPECT_EQ(m.CheckInterstitial(kA).refusal, InterstitialRefusal::PlacementDisabled);
+    m.DisableAds(std::vector<AdType>{AdType::Interstitial});
+    EXPECT_EQ(m.CheckInterstitial(kA).refusal, InterstitialRefusal::TypeDisabled);
+    m.EnableAds(std::vector<AdType>{AdType::Interstitial});
+    m.EnableAds(std::vector<AdCategory>{kA});
+    module().TakeCalls();
+
+    wait(10);
+    EXPECT_EQ(m.CheckInterstitial(kA).refusal, InterstitialRefusal::NotLoaded);
+    module().interstitialReady = true;
+    check = m.CheckInterstitial(kA);
+    EXPECT_TRUE(check.CanShow());
+    EXPECT_EQ(check.ToString(), "can be shown");
+    EXPECT_TRUE(module().Calls().empty());  // a check asks, never shows
+    m.ShowInterstitial(kA, showAnswer());
+    EXPECT_EQ(module().TakeCalls(), (std::vector<std::string>{"ShowInterstitialAd 1"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"shown 1 false", "shown 1 false"}));
+}
+
 class AdManagerMusicTest : public AdManagerTest {
 protected:
     void SetUp() override {

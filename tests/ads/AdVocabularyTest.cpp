@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "vantrel/engine/storage/DataAssets.h"
+#include "tests/common/RuntimeFixture.h"
 #include "vantrel/ads/AdListener.h"
 #include "vantrel/ads/VideoAdListener.h"
 #include "vantrel/core/category/AdCategory.h"
@@ -48,14 +52,37 @@ TEST(AdCategoryTest, TextThatMatchesNothingFailsNamingIt) {
     }
 }
 
-TEST(AdCategoryTest, TheKitsOwnCategoriesFollowTheGeneratedTable) {
+// The kit converts by the running app's configuration, the one the game's header is
+// generated from, not by the header the kit was built with.
+class ConfiguredAdCategoryTest : public Testing::RuntimeFixture {};
+
+TEST_F(ConfiguredAdCategoryTest, NamesComeFromTheRunningConfigurationByTheGeneratorsRule) {
+    EXPECT_EQ(static_cast<int>(ToAdCategory(" 2 ")), 2);  // numbers need no configuration
+    EXPECT_TRUE(AdCategoryMemberNames().empty());         // no AppConfig yet
+    EXPECT_THROW(ToAdCategory("Banner"), std::invalid_argument);
+
+    const auto root = Rt().Options().assetRoot;
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "AppConfig.json")
+        << R"({"MAXAds":{"Android":{"AdUnitList":[{"Category":"0"},{"Category":" Banner "},)"
+        << R"({"Category":""},{"Category":"GameOver"},{"Category":"Bad Name"},{"Category":"7"}]}}})";
     const auto names = AdCategoryMemberNames();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i]) {
-            EXPECT_EQ(static_cast<std::size_t>(ToAdCategory(names[i])), i);
-        }
-    }
-    EXPECT_EQ(static_cast<int>(ToAdCategory(" 2 ")), 2);
+    ASSERT_EQ(names.size(), 5u);  // the empty category holds no position
+    const std::vector<std::string> shown{names[0] ? names[0] : "-", names[1] ? names[1] : "-",
+                                         names[2] ? names[2] : "-", names[3] ? names[3] : "-",
+                                         names[4] ? names[4] : "-"};
+    EXPECT_EQ(shown, (std::vector<std::string>{"-", "Banner", "GameOver", "-", "-"}));
+    EXPECT_EQ(static_cast<int>(ToAdCategory("Banner")), 1);
+    EXPECT_EQ(static_cast<int>(ToAdCategory("GameOver")), 2);
+    EXPECT_THROW(ToAdCategory("Bad Name"), std::invalid_argument);  // the generator refuses it
+    EXPECT_THROW(ToAdCategory("Continue"), std::invalid_argument);
+
+    // A reloaded configuration gives its own names; the earlier span stays readable.
+    std::ofstream(root / "AppConfig.json")
+        << R"({"MAXAds":{"Android":{"AdUnitList":[{"Category":"Continue"}]}}})";
+    Rt().Assets().UnloadAll();
+    EXPECT_EQ(static_cast<int>(ToAdCategory("Continue")), 0);
+    EXPECT_STREQ(names[1], "Banner");
 }
 
 TEST(AdListenerTest, HandlersRunInSubscriptionOrderOncePerSubscription) {

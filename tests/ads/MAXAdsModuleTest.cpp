@@ -324,7 +324,7 @@ TEST_F(MAXAdsModuleTest, ACategoryThatDoesNotConvertStopsInitialisationAtItsUnit
     std::vector<MAXAdsAdUnitConfig> units = {Unit(0, AdType::Interstitial),
                                              Unit(1, AdType::Interstitial),
                                              Unit(2, AdType::Interstitial)};
-    units[1].Category = "NoSuchMember";
+    units[1].Category = "No-Such-Member";  // no usable member name
     Testing::WriteAdUnits(Rt(), units);
     module = ManagerModuleCache::GetModule<Testing::TestAdsModule>();
     EXPECT_THROW(ManagerModuleCache::InitializeModule(module), std::invalid_argument);
@@ -337,7 +337,7 @@ TEST_F(MAXAdsModuleTest, ACategoryThatDoesNotConvertStopsInitialisationAtItsUnit
 TEST_F(MAXAdsModuleTest, ASecondInitialisationAfterABadUnitKeepsTheListenersAndGoesOnFromIt) {
     std::vector<MAXAdsAdUnitConfig> units = {Unit(0, AdType::Interstitial),
                                              Unit(1, AdType::Interstitial)};
-    units[1].Category = "NoSuchMember";
+    units[1].Category = "No-Such-Member";  // no usable member name
     Testing::WriteAdUnits(Rt(), units);
     module = ManagerModuleCache::GetModule<Testing::TestAdsModule>();
     listen();
@@ -527,19 +527,35 @@ TEST_F(MAXAdsModuleReloadTest, TheReloadWaitCountsRealTimeSoAPausedGameStillRetr
                                                   "2@3.000000", "1@6.000000", "2@6.000000"}));
 }
 
-TEST_F(MAXAdsModuleReloadTest, AnUnconfiguredPlacementIsAnsweredOnceAndLoggedWithoutThrowing) {
+TEST_F(MAXAdsModuleReloadTest, AnUnconfiguredPlacementFailsAtOnceWithAMessageOfItsOwn) {
     MAXAdsModule& m = start({Unit(1, AdType::Interstitial, false)});
+    std::vector<std::string> messages;
+    interstitial.OnAdFailedToLoad.Subscribe(
+        [&](AdCategory, const std::string& message) { messages.push_back(message); });
+    video.OnAdFailedToLoad.Subscribe(
+        [&](AdCategory, const std::string& message) { messages.push_back(message); });
     std::vector<std::string> answers;
     const auto answer = [&](AdCategory c, bool ok) {
         answers.push_back(text(c) + (ok ? " true" : " false"));
     };
     EXPECT_NO_THROW(m.LoadInterstitialAd(Placement(7), answer));
-    EXPECT_NO_THROW(m.LoadRewardBasedVideoAd(Placement(8), answer));
+    EXPECT_NO_THROW(m.LoadRewardBasedVideoAd(Placement(1), answer));  // 1 is an interstitial
+    EXPECT_EQ(answers, (std::vector<std::string>{"7 false", "1 false"}));  // before any frame
     Tick(4 * 4, 0.25);
-    EXPECT_EQ(answers, (std::vector<std::string>{"7 false", "8 false"}));
-    EXPECT_EQ(failures, (std::vector<std::string>{"7@0.000000", "8@0.000000"}));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "placement 7 is not reloaded"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "placement 8 is not reloaded"));
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(failures, (std::vector<std::string>{"7@0.000000", "1@0.000000"}));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0],
+              "Placement 7 is not configured: no unit of AppConfig's Android ad-unit list has "
+              "the category 7");
+    EXPECT_EQ(messages[1],
+              "Placement 1 is not configured as RewardBasedVideo: its unit in AppConfig's "
+              "Android ad-unit list is Interstitial");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Placement 7 is not configured"));
+    // Nothing is reloaded, and the SDK's no-fill text is not used.
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "not reloaded"));
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find("Failed to load"), std::string::npos) << message;
 }
 
 }  // namespace

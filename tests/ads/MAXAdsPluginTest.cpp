@@ -167,8 +167,9 @@ TEST_F(MAXAdsPluginLookUpTest, UnitsAreFoundByConvertedCategoryInListOrder) {
     EXPECT_EQ(plugin.GetAdUnitConfig(Placement(5)).AdSize, BannerAdSize::Size_SmartBanner);
     EXPECT_THROW(plugin.GetAdUnitConfig(Placement(4)), std::out_of_range);
 
-    // A name that does not convert stops the look-up where it stands in the list.
-    units[1].Category = "Interstitial";
+    // A name that does not convert (no usable member name) stops the look-up where it stands
+    // in the list.
+    units[1].Category = "An Interstitial";
     Testing::WriteAdUnits(Rt(), units);
     EXPECT_EQ(plugin.GetAdUnitConfig(Placement(3)).Category, " 3 ");
     EXPECT_THROW(plugin.GetAdUnitConfig(Placement(5)), std::invalid_argument);

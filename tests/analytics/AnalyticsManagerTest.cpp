@@ -10,12 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "vantrel/analytics/AnalyticsParameter.h"
-#include "vantrel/analytics/FirebaseAnalyticsModule.h"
-#include "vantrel/engine/storage/SettingsStore.h"
 #include "tests/analytics/RecordingAnalyticsModule.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/privacy/ConsentScript.h"
+#include "vantrel/analytics/AnalyticsDelivery.h"
+#include "vantrel/analytics/AnalyticsParameter.h"
+#include "vantrel/analytics/FirebaseAnalyticsModule.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 
 namespace Vantrel {
 namespace {
@@ -153,6 +154,32 @@ TEST_F(AnalyticsManagerTest, ARefusalTellsTheModulesFirstAndStillDeliversEveryCa
         expected.push_back("B." + call);
     }
     EXPECT_EQ(Journal(), expected);
+}
+
+// The debug view sees each call when it goes out to the modules (a queued one after the
+// decision), with what it carried and which modules received it.
+TEST_F(AnalyticsManagerTest, TheDebugViewShowsEveryCallAsDeliveredAndToWhichModules) {
+    MarkInstalled();
+    AnalyticsDebugView view(3, true);
+    AnalyticsManager& analytics = Start();
+    analytics.LogEvent("stage_clear", {AnalyticsParameter("stage", 3)});
+    analytics.SetUserProperty("mode", "hard");
+    EXPECT_TRUE(view.Lines().empty()) << "seen before the consent decision";
+    Consent(true);
+    const std::string modules =
+        " -> Vantrel.Testing.RecordingAnalyticsModule, Vantrel.Testing.OtherRecordingModule";
+    EXPECT_EQ(view.Lines(), (Lines{"event stage_clear {stage=3}" + modules,
+                                   "user_property mode = \"hard\"" + modules}));
+    analytics.LogEvent<OtherRecordingModule>("only_b");
+    analytics.LogAdImpression(AdType::Interstitial);  // the fourth: the oldest goes
+    EXPECT_EQ(view.Lines(), (Lines{"user_property mode = \"hard\"" + modules,
+                                   "event only_b -> Vantrel.Testing.OtherRecordingModule",
+                                   "ad_impression Interstitial" + modules}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "analytics: event only_b"));
+    // Each delivery keeps its parts for a debug screen.
+    const AnalyticsDelivery first = view.Deliveries().front();
+    EXPECT_EQ(first.kind, AnalyticsDelivery::Kind::UserProperty);
+    EXPECT_EQ(first.value, "hard");
 }
 
 TEST_F(AnalyticsManagerTest, TheFirstRunRecordsTheVersionAndQueuesTheInstallProperties) {

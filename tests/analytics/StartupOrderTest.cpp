@@ -18,6 +18,7 @@
 #include "vantrel/analytics/TrackingManager.h"
 #include "vantrel/core/AppConfig.h"
 #include "vantrel/core/ManagersBehaviour.h"
+#include "vantrel/core/ServiceFailures.h"
 #include "vantrel/core/startup/KitStartup.h"
 #include "vantrel/engine/storage/JsonRecord.h"
 #include "tests/common/RuntimeFixture.h"
@@ -120,7 +121,7 @@ TEST_P(StartupWithABadAdUnitTest, AnalyticsAndAttributionStartAndTheAdManagerSta
     MAXAdsAdUnitConfig good, bad;
     good.Category = "0";
     good.AdType = AdType::Interstitial;
-    bad.Category = "NoSuchPlacement";
+    bad.Category = "No Such Placement";  // no usable member name
     bad.AdType = AdType::BannerView;
     config.MAXAds.Android.AdUnitList = {good, bad};
     std::filesystem::create_directories(options.assetRoot);
@@ -134,8 +135,13 @@ TEST_P(StartupWithABadAdUnitTest, AnalyticsAndAttributionStartAndTheAdManagerSta
     EXPECT_EQ(TrackingManager::Instance()->OnConversion.Count(), 1u);  // heard the decision
     ASSERT_NE(AdManager::Instance(), nullptr);
     EXPECT_FALSE(AdManager::Instance()->IsInitialized());
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "AdManager: the ad module failed"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "NoSuchPlacement"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "AdManager cannot start: the ad module failed to initialise"));
+    // The game can check it: the failure is listed with its reason.
+    const std::vector<ServiceFailure> failed = ServiceFailures::Of("AdManager");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].reason.find("No Such Placement"), std::string::npos) << failed[0].reason;
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No Such Placement"));
     // Full-screen requests are refused as before consent; nothing throws into the game.
     bool answered = false;
     AdManager::Instance()->ShowInterstitial(static_cast<AdCategory>(0),

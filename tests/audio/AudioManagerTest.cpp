@@ -12,6 +12,7 @@
 
 #include "vantrel/core/AudioConfig.h"
 #include "vantrel/core/ManagersBehaviour.h"
+#include "vantrel/core/ServiceFailures.h"
 #include "vantrel/engine/audio/AudioListener.h"
 #include "vantrel/engine/audio/AudioMixer.h"
 #include "vantrel/engine/audio/AudioOutput.h"
@@ -105,14 +106,31 @@ TEST_P(AudioManagerInitializeTest, BuildsItsSurvivingSceneObjectWithTwoQuietSour
     EXPECT_EQ(Rt().Find("~AudioManager"), object);
 }
 
-TEST_F(AudioManagerTest, WithoutTheAudioConfigAssetInitializeFailsClearlyAndBuildsNothing) {
-    try {
-        AudioManager::Initialize();
-        ADD_FAILURE() << "no exception";
-    } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("AudioConfig"), std::string::npos) << e.what();
+// Without a usable AudioConfig the manager still starts, silent: the failure is reported
+// with what was searched or wrong, and play calls are skipped with a warning.
+TEST_F(AudioManagerTest, AMissingOrUnreadableConfigIsReportedAndTheGameRunsOnSilently) {
+    for (const char* text : {static_cast<const char*>(nullptr), R"({"BGM":{"AudioList":3}})"}) {
+        SCOPED_TRACE(text ? text : "no file");
+        const auto file = data.Path() / "assets" / "AudioConfig.json";
+        std::filesystem::remove(file);
+        if (text)
+            std::ofstream(file) << text;
+        Rt().Assets().UnloadAll();
+        AudioManager* m = nullptr;
+        ASSERT_NO_THROW(m = AudioManager::Initialize());
+        ASSERT_NE(Rt().Find("~AudioManager"), nullptr);
+        EXPECT_NO_THROW(m->PlayBGM(Track(0)));
+        EXPECT_NO_THROW(m->PlayBGMWithFade(Track(1)));
+        EXPECT_NO_THROW(m->PlaySE(static_cast<Audio::SE>(0)));
+        EXPECT_EQ(m->GetPlayingBGMClip(), nullptr);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "music 0 not played"));
     }
-    EXPECT_EQ(Rt().Find("~AudioManager"), nullptr);
+    const std::vector<ServiceFailure> failed = ServiceFailures::Of("AudioManager");
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_NE(failed[0].reason.find("AudioConfig.json under the asset root"), std::string::npos)
+        << failed[0].reason;
+    EXPECT_NE(failed[1].reason.find("cannot be read"), std::string::npos) << failed[1].reason;
+    EXPECT_NE(failed[1].reason.find("AudioList"), std::string::npos) << failed[1].reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutListener, AudioManagerInitializeTest, ::testing::Bool());

@@ -4,14 +4,12 @@
 // selects and runs each in a child process (this same program with a one-test filter),
 // several at a time, then prints what passed and failed. VANTREL_TEST_IN_PROCESS=1 runs the
 // selection in this process instead, as plain GoogleTest would; VANTREL_TEST_JOBS sets how
-// many children run at once (default: the number of cores).
+// many children run at once (default: the number of cores). The children run on the pool the
+// simulator uses too (testing/child_pool).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,9 +26,13 @@
 #include <thread>
 #include <vector>
 
+#include "testing/child_pool/ChildPool.h"
+
 extern char** environ;
 
 namespace {
+
+using namespace Vantrel::Testing;
 
 constexpr const char* kInProcess = "VANTREL_TEST_IN_PROCESS";
 
@@ -42,47 +44,15 @@ std::string selfPath() {
     return path.string();
 }
 
-// Starts this program with `args`, the in-process marker set and its output sent to `out`.
-pid_t spawnSelf(const std::string& self, const std::vector<std::string>& args,
-                const std::filesystem::path& out) {
+// This program's environment with the in-process marker set: what a child runs with.
+std::vector<std::string> childEnvironment() {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         if (std::strncmp(*e, kInProcess, std::strlen(kInProcess)) != 0)
             env.emplace_back(*e);
     }
     env.emplace_back(std::string(kInProcess) + "=1");
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    std::vector<std::string> argStore{self};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        throw std::runtime_error(std::string("cannot start a test process: ") + std::strerror(rc));
-    return pid;
-}
-
-std::string describeStatus(int status) {
-    if (WIFEXITED(status))
-        return "exit code " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return std::string("killed by signal ") + std::to_string(WTERMSIG(status)) + " (" +
-               strsignal(WTERMSIG(status)) + ")";
-    return "status " + std::to_string(status);
+    return env;
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -99,12 +69,10 @@ std::vector<std::string> listTests(const std::string& self,
     std::vector<std::string> args = passThrough;
     args.emplace_back("--gtest_list_tests");
     const auto out = scratch / "list.txt";
-    const pid_t pid = spawnSelf(self, args, out);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = WaitChild(SpawnProgram(self, args, childEnvironment(), out));
     const std::string text = readFile(out);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("listing the tests failed (" + describeStatus(status) + "):\n" +
+    if (!ExitedCleanly(status))
+        throw std::runtime_error("listing the tests failed (it " + DescribeExit(status) + "):\n" +
                                  text);
     std::vector<std::string> names;
     std::istringstream lines(text);
@@ -128,13 +96,6 @@ std::vector<std::string> listTests(const std::string& self,
     return names;
 }
 
-struct Running {
-    pid_t pid;
-    std::string name;
-    std::filesystem::path out;
-    std::chrono::steady_clock::time_point start;
-};
-
 int runEachInChild(int argc, char** argv) {
     const std::string self = selfPath();
     std::vector<std::string> passThrough;
@@ -156,47 +117,38 @@ int runEachInChild(int argc, char** argv) {
 
     std::cout << "[==========] Running " << names.size() << " tests, each in a process of its own ("
               << jobs << " at a time)" << std::endl;
-    std::vector<Running> running;
-    std::vector<std::string> failed;
-    std::size_t next = 0, passed = 0;
-    while (next < names.size() || !running.empty()) {
-        while (next < names.size() && running.size() < jobs) {
-            std::vector<std::string> args;
-            for (const auto& a : passThrough) {
-                if (!std::string_view(a).starts_with("--gtest_filter"))
-                    args.push_back(a);
-            }
-            args.push_back("--gtest_filter=" + names[next]);
-            const auto out = scratch / ("test-" + std::to_string(next) + ".txt");
-            running.push_back(
-                {spawnSelf(self, args, out), names[next], out, std::chrono::steady_clock::now()});
-            ++next;
-        }
-        int status = 0;
-        const pid_t done = waitpid(-1, &status, 0);
-        if (done < 0)
-            throw std::runtime_error(std::string("waiting for a test failed: ") +
-                                     std::strerror(errno));
-        const auto it = std::find_if(running.begin(), running.end(),
-                                     [&](const Running& r) { return r.pid == done; });
-        if (it == running.end())
-            continue;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - it->start)
-                            .count();
-        const std::string output = readFile(it->out);
-        // A test that is skipped or filtered away in the child still exits 0.
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            ++passed;
-            std::cout << "[       OK ] " << it->name << " (" << ms << " ms)" << std::endl;
-        } else {
-            failed.push_back(it->name);
-            std::cout << output << "[  FAILED  ] " << it->name << " (" << describeStatus(status)
-                      << ", " << ms << " ms)" << std::endl;
-        }
-        std::filesystem::remove(it->out);
-        running.erase(it);
+    std::vector<std::string> childArgs;
+    for (const auto& a : passThrough) {
+        if (!std::string_view(a).starts_with("--gtest_filter"))
+            childArgs.push_back(a);
     }
+    const std::vector<std::string> env = childEnvironment();
+    auto outputOf = [&scratch](std::size_t test) {
+        return scratch / ("test-" + std::to_string(test) + ".txt");
+    };
+    std::vector<std::string> failed;
+    std::size_t passed = 0;
+    RunInChildren(
+        names.size(), jobs,
+        [&](std::size_t test) -> std::optional<pid_t> {
+            std::vector<std::string> args = childArgs;
+            args.push_back("--gtest_filter=" + names[test]);
+            return SpawnProgram(self, args, env, outputOf(test));
+        },
+        [&](const FinishedChild& child) {
+            const std::string& name = names[child.task];
+            const auto ms = child.elapsed.count();
+            // A test that is skipped or filtered away in the child still exits 0.
+            if (ExitedCleanly(child.status)) {
+                ++passed;
+                std::cout << "[       OK ] " << name << " (" << ms << " ms)" << std::endl;
+            } else {
+                failed.push_back(name);
+                std::cout << readFile(outputOf(child.task)) << "[  FAILED  ] " << name << " ("
+                          << DescribeExit(child.status) << ", " << ms << " ms)" << std::endl;
+            }
+            std::filesystem::remove(outputOf(child.task));
+        });
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
 

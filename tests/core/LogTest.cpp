@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,8 @@ TEST(Log, CompositeAlignmentAndNumericFormats) {
     for (const Case& c : cases)
         EXPECT_EQ(c.written, c.expected);
     // fmt's own forms are not composite syntax.
-    for (std::string_view malformed : {"{}", "{0:Q}", "{2}", "{0,x}", "{a}", "}", "{0:D2}x{"}) {
+    for (std::string_view malformed : {"{}", "{0:Q}", "{2}", "{0,x}", "{a}", "}", "{0:D2}x{",
+                                       "{ 0}", "{0,}", "{0, }", "{0,-}", "{0:F100}", "{0:0.00}"}) {
         const std::string written = format(malformed, 1.5);
         EXPECT_NE(written.find(" (format error: "), std::string::npos) << malformed;
         EXPECT_EQ(written.rfind(std::string(malformed), 0), 0u) << written;
@@ -80,6 +82,89 @@ TEST(Log, CompositeAlignmentAndNumericFormats) {
     EXPECT_NE(Log::Format("{0:D}", {LogArgument::Of(1.5)}).find("needs an integer"),
               std::string::npos);
     EXPECT_EQ(Log::Format("plain", none), "plain");
+}
+
+// What .NET writes with the invariant culture, where the kit used to differ.
+TEST(Log, NumbersAsDotNetWritesThem) {
+    auto format = [](std::string_view message, auto value) {
+        return Log::Format(message, {LogArgument::Of(value)});
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        std::string expected;
+        std::string written;
+    } cases[] = {
+        // The exact decimal value, midpoints rounded away from zero.
+        {"3", format("{0:F0}", 2.5)},
+        {"-3", format("{0:F0}", -2.5)},
+        {"1", format("{0:F0}", 0.5)},
+        {"0.13", format("{0:F2}", 0.125)},
+        {"-0.13", format("{0:F2}", -0.125)},
+        {"0.3", format("{0:F1}", 0.25f)},
+        {"1.00", format("{0:F2}", 1.005)},  // 1.00499999999999989…: below the midpoint
+        {"2.67", format("{0:F2}", 2.675)},
+        {"1,234.3", format("{0:N1}", 1234.25)},
+        {"-3", format("{0:N0}", -2.5)},
+        {"1,000,000.00", format("{0:N}", 999999.996)},
+        {"10", format("{0:F0}", 9.5)},
+        {"13 %", format("{0:P0}", 0.125)},
+        {"-13 %", format("{0:P0}", -0.125)},
+        {"3E+000", format("{0:E0}", 2.5)},
+        {"1.3E-001", format("{0:E1}", 0.125)},
+        {"1.13e+000", format("{0:e2}", 1.125)},
+        {"0.13", format("{0:G2}", 0.125)},
+        {"-0.00", format("{0:F2}", -0.001)},
+        // 64-bit integers are exact.
+        {"9,223,372,036,854,775,807", format("{0:N0}", INT64_MAX)},
+        {"-9,223,372,036,854,775,808", format("{0:N0}", INT64_MIN)},
+        {"18446744073709551615", format("{0:F0}", UINT64_MAX)},
+        {"18,446,744,073,709,551,615.00", format("{0:N}", UINT64_MAX)},
+        {"9007199254740993.0", format("{0:F1}", std::int64_t{9007199254740993})},
+        {"922,337,203,685,477,580,700 %", format("{0:P0}", INT64_MAX)},
+        {"9.223E+018", format("{0:E3}", INT64_MAX)},
+        {"0", format("{0:N0}", std::int64_t{0})},
+        {"1.2E+04", format("{0:G2}", 12345)},
+        // Values that are no number.
+        {"NaN", format("{0}", nan)},
+        {"Infinity", format("{0}", infinity)},
+        {"-Infinity", format("{0}", -infinity)},
+        {"NaN", format("{0:F2}", nan)},
+        {"Infinity", format("{0:N}", infinity)},
+        {"-Infinity", format("{0:P}", -infinity)},
+        {"NaN", format("{0:E}", std::numeric_limits<float>::quiet_NaN())},
+        {"Infinity", format("{0:G3}", infinity)},
+        // The general form: shortest digits, the exponent form where .NET switches to it.
+        {"0.1", format("{0}", 0.1)},
+        {"0.1", format("{0}", 0.1f)},
+        {"1234.5", format("{0}", 1234.5)},
+        {"-0", format("{0}", -0.0)},
+        {"100000000000000", format("{0}", 1e14)},
+        {"999999999999999", format("{0}", 999999999999999.0)},
+        {"1E+15", format("{0}", 1e15)},
+        {"1E+16", format("{0}", 1e16)},
+        {"1.2345678901234568E+17", format("{0}", 123456789012345680.0)},
+        {"1E+100", format("{0}", 1e100)},
+        {"0.0001", format("{0}", 0.0001)},
+        {"1E-05", format("{0}", 1e-5)},
+        {"1.5E-07", format("{0}", 1.5e-7)},
+        {"1000000", format("{0}", 1e6f)},
+        {"16777216", format("{0}", 16777216.0f)},
+        {"1E+07", format("{0}", 1e7f)},
+        {"1E+10", format("{0}", 1e10f)},
+        {"1E+16", format("{0:G}", 1e16)},
+        {"1e+16", format("{0:g}", 1e16)},
+        {"1.23E+04", format("{0:G3}", 12345.0)},
+        {"1.5E-05", format("{0:G2}", 0.000015)},
+        {"12345", format("{0:G5}", 12345.0)},
+        {"[  1E+16]", format("[{0,7}]", 1e16)},
+        // White space after the index and around the alignment is allowed.
+        {"[  7]", format("[{0 ,3}]", 7)},
+        {"[  7]", format("[{0, 3 }]", 7)},
+        {"[7]", format("[{0 }]", 7)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.written, c.expected);
 }
 
 TEST(Log, ANullCStringArgumentIsEmptyText) {

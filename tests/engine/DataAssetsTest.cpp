@@ -87,6 +87,20 @@ TEST_F(DataAssetsTest, AWrongMemberNamesTheFileAndTheMember) {
     }
 }
 
+// A NUL byte ends the text for the JSON library; what follows it is still part of the file.
+TEST_F(DataAssetsTest, TextAfterTheDocumentNamesTheFile) {
+    Write("Palette.json", std::string(R"({"name":"kept"})") + '\0' + R"({"name":"hidden"})");
+    try {
+        assets.Load<Palette>("Palette");
+        FAIL() << "no error";
+    } catch (const JsonRecordError& e) {
+        EXPECT_EQ(e.File(), (dir.Path() / "Palette.json").string());
+        EXPECT_NE(std::string(e.what()).find("text after the document"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(assets.IsLoaded("Palette"));
+}
+
 TEST_F(DataAssetsTest, NamesStayBelowTheRoot) {
     for (const char* name : {"", "../Palette", "a/../../Palette", "/etc/Palette", "./Palette"}) {
         SCOPED_TRACE(name);

@@ -158,7 +158,12 @@ TEST(JsonRecordTest, AnOpenEnumerationTakesAnyNumber) {
 }
 
 TEST(JsonRecordTest, InvalidTextIsAnError) {
-    for (const char* text : {"", "{", R"({"name":"x",})", "nul", R"({"name":"x"} trailing)"}) {
+    using namespace std::string_literals;
+    // The JSON library would stop at a NUL byte: what follows must not go unseen.
+    for (const std::string& text :
+         {""s, "{"s, R"({"name":"x",})"s, "nul"s, R"({"name":"x"} trailing)"s,
+          "{\"name\":\"x\"}\0"s, "{\"name\":\"x\"}\0{\"name\":\"y\"}"s, "{\"name\":\0\"x\"}"s,
+          "{\"name\":\"x\"} \0 "s}) {
         SCOPED_TRACE(text);
         try {
             FromJson<Shape>(text);

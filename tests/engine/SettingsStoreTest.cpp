@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -340,6 +341,85 @@ TEST_F(SettingsStoreTest, DamageFoundWhileSavingStartsAFreshFileWithNothingLost)
     EXPECT_EQ(store->GetString("key399"), std::string(200, 'v'));
     EXPECT_FALSE(store->HasKey("key3"));
     EXPECT_EQ(SqliteConnection(File()).Rows().size(), 400u);
+}
+
+// Replaces the one place `from` stands in the file (inside page `page` when given) by `to`,
+// of the same length: a row whose key changed behind the database's back.
+void patchKey(const std::filesystem::path& file, const std::string& from, const std::string& to,
+              std::optional<std::size_t> page = std::nullopt, std::size_t pageSize = 0) {
+    ASSERT_EQ(from.size(), to.size());
+    std::string bytes = readAll(file);
+    const std::size_t first = page ? (*page - 1) * pageSize : 0;
+    const std::size_t last = page ? first + pageSize : bytes.size();
+    const std::size_t at = bytes.find(from, first);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LT(at + from.size(), last);
+    ASSERT_EQ(bytes.find(from, at + 1) < last, false) << "the key is not unique there";
+    bytes.replace(at, from.size(), to);
+    writeAll(file, bytes);
+}
+
+// A file whose key index disagrees with its rows passes the quick check: a scan reads every
+// row, while a lookup by key misses one, so a key deleted and saved there (Save succeeds) is
+// back at the next launch. The full check finds it at open, and the file is moved aside.
+TEST_F(SettingsStoreTest, AKeyIndexThatDisagreesWithItsRowsIsMovedAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* key;  // what a scan reads and a lookup misses
+    };
+    const Case cases[] = {
+        // The store's own table is its key index: one key renamed puts the rows out of order.
+        {"rows out of key order",
+         [](const std::filesystem::path& file) {
+             {
+                 SettingsStore store(file);
+                 for (int i = 10; i < 40; ++i)
+                     store.SetString("key" + std::to_string(i), "v");
+                 store.Save();
+             }
+             patchKey(file, "key15", "zzz15");
+         },
+         "zzz15"},
+        // A table with a separate key index (as another program may have made the file):
+        // the index lost one key.
+        {"an index that misses a row",
+         [](const std::filesystem::path& file) {
+             std::string sql =
+                 "PRAGMA page_size=1024; CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
+                 "value NOT NULL);";
+             for (int i = 10; i < 40; ++i)
+                 sql += "INSERT INTO settings VALUES ('key" + std::to_string(i) + "', 'v');";
+             makeDatabase(file, sql);
+             const std::size_t indexPage = std::stoul(SqliteConnection(file).QueryText(
+                 "SELECT rootpage FROM sqlite_schema WHERE type = 'index'"));
+             patchKey(file, "key15", "zzz15", indexPage, 1024);
+         },
+         "key15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const auto file = folder.Path() / SettingsStore::kFileName;
+        c.make(file);
+        ASSERT_EQ(SqliteConnection(file).QueryText("PRAGMA quick_check"), "ok");
+        const std::string damaged = readAll(file);
+        log.Clear();
+        {
+            SettingsStore store(file);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "moved it aside")) << "no error logged";
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "the integrity check fails"));
+            store.DeleteKey(c.key);
+            store.SetInt("fresh", 1);
+            store.Save();
+        }
+        SettingsStore relaunched(file);
+        EXPECT_FALSE(relaunched.HasKey(c.key)) << "a deleted key came back";
+        EXPECT_EQ(relaunched.GetInt("fresh"), 1);
+        const std::vector<std::filesystem::path> aside = filesMovedAside(folder.Path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readAll(aside.front()), damaged) << "the file moved aside was changed";
+    }
 }
 
 // A sound database the store cannot open now is the player's progress: it is kept, and

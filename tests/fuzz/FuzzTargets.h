@@ -50,6 +50,7 @@ void AdCategoryGenerator(Input input);
 void Utf8Utf16(Input input);
 void ScenarioFile(Input input);
 void RemoteNumber(Input input);
+void WavClip(Input input);
 
 struct Target {
     const char* name;  // its corpus folder's name
@@ -68,6 +69,7 @@ inline constexpr Target kTargets[] = {
     {"utf8_utf16", Utf8Utf16},
     {"scenario", ScenarioFile},
     {"remote_number", RemoteNumber},
+    {"wav_clip", WavClip},
 };
 
 }  // namespace Vantrel::Fuzz

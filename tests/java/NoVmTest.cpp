@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "vantrel/engine/java/Java.h"
 
 namespace Vantrel::Engine::Java {
@@ -33,6 +36,24 @@ TEST(NoVmTest, StartingTheVmNeedsSupportAndTheBridgeJar) {
         EXPECT_THROW(StartEmbeddedVm(options), std::invalid_argument);
     } else {
         EXPECT_THROW(StartEmbeddedVm(options), std::runtime_error);
+    }
+    EXPECT_FALSE(IsVmRunning());
+}
+
+// The JVM library is loaded only when a VM is started, from the place asked for; a program
+// that starts none needs no JDK (this test binary does not link libjvm).
+TEST(NoVmTest, AJvmLibraryThatCannotBeLoadedIsNamedInTheError) {
+    if (!HasEmbeddedVmSupport())
+        GTEST_SKIP() << "this build embeds no VM";
+    EmbeddedVmOptions options;
+    options.jvmLibrary = "/nonexistent/jdk/lib/server/libjvm.so";
+    try {
+        StartEmbeddedVm(options);
+        FAIL() << "a VM started";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("/nonexistent/jdk/lib/server/libjvm.so"), std::string::npos) << what;
+        EXPECT_NE(what.find("JAVA_HOME"), std::string::npos) << what;
     }
     EXPECT_FALSE(IsVmRunning());
 }

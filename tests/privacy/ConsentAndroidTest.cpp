@@ -191,6 +191,42 @@ TEST_P(ConsentEndToEndTest, TheSdkDialogStateDecidesWhatFirebaseAndAdjustHear) {
     EXPECT_EQ(again, std::optional<EEAStatus>(c.eea));
 }
 
+// The kit asks for the dialog from the SDK's initialisation report, on the SDK's thread. When
+// the SDK throws there, the failure stays on the kit's side: it is logged, nothing reaches the
+// SDK's thread, and the decision (no answer: refused for this launch, asked again next time)
+// is made on the main thread like any other.
+class ConsentDialogThrowingOnTheSdkThreadTest : public Testing::JvmFixture {};
+
+TEST_F(ConsentDialogThrowingOnTheSdkThreadTest, IsLoggedAndDecidedOnTheMainThread) {
+    AppLovinPolicy policy;
+    policy.consentDialogState = ConsentDialogState::Applies;
+    SimulatedAppLovin::Apply(policy);
+    Engine::Java::JavaObject::CallStatic("com.vantrel.testing.android.Journal", "throwOn",
+                                         std::string("com.applovin.sdk.AppLovinUserService."
+                                                     "showConsentDialog"));
+    auto options = DefaultOptions();
+    std::filesystem::create_directories(options.assetRoot);
+    std::filesystem::copy_file(std::filesystem::path(VANTREL_SOURCE_ASSETS) / "AppConfig.json",
+                               options.assetRoot / "AppConfig.json");
+    options.startupHooks = KitStartupHooks();
+    MakeRuntime(options);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::optional<std::thread::id> decidedOn;
+    GDPRConsentManager::RegisterConsentedCallback(
+        [&](bool) { decidedOn = std::this_thread::get_id(); });
+    Tick();
+    for (int i = 0; i < 40 && !DecisionNow(); ++i) {
+        device.AdvanceClock(100ms);
+        Tick();
+    }
+    ASSERT_EQ(DecisionNow(), std::optional<bool>(false));
+    EXPECT_EQ(decidedOn, std::optional<std::thread::id>(mainThread));
+    EXPECT_THAT(device.JournalLines("showConsentDialog"), ::testing::SizeIs(1));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "could not show the consent dialog"));
+    EXPECT_EQ(Rt().Store().GetInt(GDPRConsentManager::PREF_KEY),
+              static_cast<std::int32_t>(PrivacyStatus::None));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     DialogStates, ConsentEndToEndTest,
     ::testing::Values(DialogStateCase{"AppliesGranted", ConsentDialogState::Applies, true,

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "vantrel/core/ServiceFailures.h"
 #include "vantrel/engine/storage/SettingsStore.h"
 #include "vantrel/privacy/GDPRConsentModuleRegistry.h"
 #include "tests/common/RuntimeFixture.h"
@@ -370,15 +372,100 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailingConsentModuleTest,
                                                        "GetEEAStatus"}),
                          [](const auto& info) { return std::string(info.param.step); });
 
-TEST_F(GDPRConsentManagerTest, WithoutAnAppConfigInitializeFailsClearly) {
-    try {
-        GDPRConsentManager::Initialize();
-        FAIL() << "expected an error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("AppConfig"), std::string::npos) << e.what();
+// A module whose dialog cannot be shown, asked once the EEA answer has come: at once, or later
+// (as the mediation SDK answers, once it has started).
+class DialogFailingConsentModule final : public GDPRConsentModule {
+public:
+    static std::function<void(EEAStatus)>& Held() {
+        static auto* held = new std::function<void(EEAStatus)>();
+        return *held;
     }
-    EXPECT_EQ(DecisionNow(), std::nullopt);
+    static inline bool answerAtOnce = true;
+
+    void Initialize() override {}
+    void GetEEAStatus(std::function<void(EEAStatus)> callback) override {
+        if (answerAtOnce)
+            callback(EEAStatus::InEEA);
+        else
+            Held() = std::move(callback);
+    }
+    void ShowConsentDialog(std::function<void(PrivacyStatus)>) override {
+        throw std::runtime_error("the dialog's activity is gone");
+    }
+};
+
+class DialogFailingConsentModuleTest : public Testing::RuntimeFixture,
+                                       public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DialogFailingConsentModuleTest, IsLoggedAndConsentIsDecidedAsWithoutAModule) {
+    DialogFailingConsentModule::answerAtOnce = GetParam();
+    GDPRConsentModuleRegistry::Register<DialogFailingConsentModule>("Tests.DialogFails");
+    Testing::WriteAppConfig(Rt().Options().assetRoot, true, "Tests.DialogFails");
+    std::vector<bool> heard;
+    GDPRConsentManager::RegisterConsentedCallback([&](bool s) { heard.push_back(s); });
+    EXPECT_NO_THROW(GDPRConsentManager::Initialize());
+    if (!GetParam()) {
+        EXPECT_TRUE(heard.empty());
+        // Nothing is thrown into whoever delivers the answer.
+        EXPECT_NO_THROW(DialogFailingConsentModule::Held()(EEAStatus::InEEA));
+    }
+    EXPECT_EQ(heard, (std::vector<bool>{false}));  // decided, not left open
+    EXPECT_EQ(GDPRConsentManager::Module(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "consent module's ShowConsentDialog failed"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "the dialog's activity is gone"));
 }
+
+INSTANTIATE_TEST_SUITE_P(EEAAnswer, DialogFailingConsentModuleTest, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "AtOnce" : "Later");
+                         });
+
+// A configuration that cannot be used decides consent as refused, so that nothing waits on
+// it for the rest of the launch, and the failure is listed with what was searched or wrong.
+struct UnusableConfig {
+    const char* name;
+    const char* appConfigText;  // nullptr: no file
+    std::vector<std::string> reasonParts;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnusableConfig& c) {
+    return out << c.name;
+}
+
+class UnusableConfigTest : public Testing::RuntimeFixture,
+                           public ::testing::WithParamInterface<UnusableConfig> {};
+
+TEST_P(UnusableConfigTest, DecidesAsRefusedAndReportsWhy) {
+    const UnusableConfig& c = GetParam();
+    const std::filesystem::path root = Rt().Options().assetRoot;
+    std::filesystem::create_directories(root);
+    if (c.appConfigText)
+        std::ofstream(root / "AppConfig.json") << c.appConfigText;
+    std::vector<bool> heard;
+    GDPRConsentManager::RegisterConsentedCallback([&](bool s) { heard.push_back(s); });
+    EXPECT_NO_THROW(GDPRConsentManager::Initialize());
+    EXPECT_EQ(heard, (std::vector<bool>{false}));
+    EXPECT_EQ(DecisionNow(), false);
+
+    const std::vector<ServiceFailure> failed = ServiceFailures::All();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].service, "GDPRConsentManager");
+    for (const std::string& part : c.reasonParts)
+        EXPECT_NE(failed[0].reason.find(part), std::string::npos) << failed[0].reason;
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "GDPRConsentManager cannot start"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configs, UnusableConfigTest,
+    ::testing::Values(
+        UnusableConfig{"Missing", nullptr, {"AppConfig.json", "asset root", "refused"}},
+        UnusableConfig{"Malformed",
+                       R"({"PrivacySetting":{"GDPREnabled":"yes"}})",
+                       {"AppConfig.json", "GDPREnabled", "refused"}},
+        UnusableConfig{"UnknownModule",
+                       R"({"PrivacySetting":{"GDPRConsentModuleClass":"Game.NoSuchModule"}})",
+                       {"\"Game.NoSuchModule\"", "not registered", "refused"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GDPRConsentModuleRegistryTest, ResolvesExactFullNamesOnly) {
     EXPECT_FALSE(GDPRConsentModuleRegistry::IsRegistered(Testing::kScriptedConsentModule));

@@ -74,7 +74,7 @@ const std::vector<ParseCase> kCases = {
     // A locale with a decimal comma: the point groups digits there.
     {"1,5", german(), none, none, 1.5f, 1.5},
     {"1.234,5", german(), none, none, 1234.5f, 1234.5},
-    {"2.5", german(), none, none, 25.0f, 25.0},
+    {"2.5", german(), none, none, 2.5f, 2.5},  // the plain invariant form, not 25
     {"\u22123,25", swedish(), none, none, -3.25f, -3.25},
     {"\u22123", swedish(), -3, std::int64_t{-3}, -3.0f, -3.0},
     {"1\u00a0000,5", swedish(), none, none, 1000.5f, 1000.5},
@@ -97,6 +97,77 @@ TEST(NumberTextTest, ReadsEachTypeAsTheLocaleWritesIt) {
         expectParsed(ParseInt64(c.text, c.format), c.asLong, "long");
         expectParsed(ParseFloat(c.text, c.format), c.asFloat, "float");
         expectParsed(ParseDouble(c.text, c.format), c.asDouble, "double");
+    }
+}
+
+NumberFormat french() {
+    // Java's symbols for "fr": a decimal comma and U+202F between groups.
+    return {",", "\u202f", "-"};
+}
+
+// A remote value written in the plain invariant form reads as the same number on every device;
+// a device's own forms still read, with group separators only between whole groups of three.
+TEST(NumberTextTest, ThePlainInvariantFormReadsTheSameUnderEveryLocale) {
+    const struct {
+        const char* name;
+        NumberFormat format;
+    } locales[] = {
+        {"invariant", NumberFormat::Invariant()},
+        {"de-DE", german()},
+        {"sv-SE", swedish()},
+        {"fr-FR", french()},
+        {"de-CH", {".", "\u2019", "-"}},
+    };
+    const struct {
+        const char* text;
+        double value;
+    } plain[] = {
+        {"1.5", 1.5},     {"0.5", 0.5},         {"-1.500", -1.5}, {"+12.25", 12.25},
+        {"1.234", 1.234}, {"2.5e3", 2500.0},    {"-7E-2", -0.07}, {".5", 0.5},
+        {"5.", 5.0},      {"1234567", 1234567}, {" 42.0 ", 42.0},
+    };
+    for (const auto& locale : locales) {
+        SCOPED_TRACE(locale.name);
+        for (const auto& c : plain) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(ParseDouble(c.text, locale.format), std::optional<double>(c.value));
+            EXPECT_EQ(ParseFloat(c.text, locale.format),
+                      std::optional<float>(static_cast<float>(c.value)));
+        }
+    }
+
+    const NumberFormat english = NumberFormat::Invariant();
+    const struct {
+        const char* text;
+        NumberFormat format;
+        std::optional<double> value;
+    } local[] = {
+        // The device's own forms.
+        {"2,5", german(), 2.5},
+        {"1.234,5", german(), 1234.5},
+        {"1.234.567", german(), 1234567.0},
+        {"-1.234,5e2", german(), -123450.0},
+        {"1\u202f234,5", french(), 1234.5},
+        {"1\u2019234.5", {".", "\u2019", "-"}, 1234.5},
+        {"1,234.5", english, 1234.5},
+        {"12,345,678", english, 12345678.0},
+        // A group separator that does not stand between whole groups of three: no number,
+        // never a different one ("0,5" is not 5 on an English device).
+        {"0,5", english, std::nullopt},
+        {"1,5", english, std::nullopt},
+        {"12,34", english, std::nullopt},
+        {"1,2345", english, std::nullopt},
+        {"1234,567", english, std::nullopt},
+        {"1,234,56", english, std::nullopt},
+        {"1,", english, std::nullopt},
+        {"1.5,25", german(), std::nullopt},
+        {"1,234.5", german(), std::nullopt},  // the other convention's grouping
+        {"1,5.000", german(), std::nullopt},  // grouping after the decimal separator
+        {"1.234,5", english, std::nullopt},
+    };
+    for (const auto& c : local) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseDouble(c.text, c.format), c.value);
     }
 }
 

@@ -26,6 +26,36 @@ TEST(ReportTest, DistributionsUseNearestRankPercentiles) {
     EXPECT_EQ(Distribute({}).count, 0u);
 }
 
+// Counts of many launches leave the 32-bit range; the totals and the distributions do not wrap.
+TEST(ReportTest, TotalsAndDistributionsAreSummedIn64Bits) {
+    PopulationResult p;
+    p.scenario = "big";
+    p.players = 2;
+    for (std::int32_t k = 0; k < 2; ++k) {
+        PlayerResult player;
+        player.index = k;
+        for (std::int32_t i = 1; i <= 2; ++i) {
+            LaunchResult launch;
+            launch.index = i;
+            launch.stagesCleared = 2'000'000'000;
+            launch.stagesFailed = 2'000'000'000;
+            launch.ads.push_back(
+                {"RewardBasedVideo", 2'000'000'000, 2'000'000'000, 0, 2'000'000'000, 0});
+            player.launches.push_back(launch);
+        }
+        p.results.push_back(player);
+    }
+    std::ostringstream text;
+    WriteTextReport(p, text);
+    EXPECT_NE(text.str().find("totals: 4 launches (0 killed), 8000000000 stages cleared, "
+                              "8000000000 failed; ads 8000000000 shown of 8000000000 requested, "
+                              "8000000000 rewarded"),
+              std::string::npos)
+        << text.str();
+    EXPECT_NE(text.str().find("stages cleared per player    mean 4000000000.00"), std::string::npos)
+        << text.str();
+}
+
 // A scenario's texts come from a file: on the page they are text, never markup.
 TEST(ReportTest, ThePageShowsScenarioTextsAsText) {
     PopulationResult p;

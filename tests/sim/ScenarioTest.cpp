@@ -75,7 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "unknown consent answer"},
         BadScenario{R"({"kills": [{"launch": 5, "atSeconds": 10}]})", "kills[0].launch",
                     "not one of the scenario's launches"},
-        BadScenario{R"({"frameSeconds": 0})", "frameSeconds", "a frame lasts"}));
+        BadScenario{R"({"frameSeconds": 0})", "frameSeconds", "a frame lasts"},
+        // More frames than a launch can play (the count would not even fit its type).
+        BadScenario{R"({"frameSeconds": 1e-300})", "frameSeconds", "a launch plays at most"},
+        BadScenario{R"({"frameSeconds": 1e-6, "player": {"sessionSeconds": 3600}})", "frameSeconds",
+                    "a launch plays at most 1000000000"},
+        // A member the format does not know, at every depth: a typo must not play another
+        // scenario quietly.
+        BadScenario{R"({"device": {"inEEEA": true}})", "device.inEEEA",
+                    "no member \"inEEEA\" (the members here: apiLevel, "},
+        BadScenario{R"({"nmae": "typo"})", "nmae", "no member \"nmae\""},
+        BadScenario{R"({"sdk": {"ads": [{"type": "Interstitial"}, {"type": "BannerView",
+                      "fillrate": 0.5}]}})",
+                    "sdk.ads[1].fillrate", "no member \"fillrate\""},
+        BadScenario{R"({"kills": [{"launch": 1, "at": 3}]})", "kills[0].at", "no member \"at\""},
+        BadScenario{R"({"remote": {"variables": [{"name": "a", "value": "1", "type": "int"}]}})",
+                    "remote.variables[0].type", "no member \"type\""}));
 
 TEST(ScenarioTest, TheAppConfigItNamesMustExistAndBeValid) {
     Testing::TempDir dir;

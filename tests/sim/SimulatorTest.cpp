@@ -13,6 +13,8 @@
 namespace Vantrel::Testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::string kShort = std::string(VANTREL_TEST_DATA) + "/short.json";
 
 std::vector<std::string> files(const std::filesystem::path& folder) {
@@ -74,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--seconds", "1e400"}, "--seconds 1e400 is out of range"},
         BadOptions{{"--seconds", "-5"}, "--seconds -5 is out of range"},
         BadOptions{{"--seconds", "10s"}, "not \"10s\""},
+        // A year-long session at the scenario's 60 frames a second: too many frames to play.
+        BadOptions{{"--seconds", "31536000"}, "frameSeconds\": frames of 0.0166667 s make"},
         BadOptions{{"--seed", "abc"}, "--seed wants a whole number, not \"abc\""},
         BadOptions{{"--seed", "-1"}, "--seed wants a whole number, not \"-1\""},
         BadOptions{{"--seed", "99999999999999999999999"}, "is out of range"},
@@ -197,6 +201,36 @@ TEST(SimulatorTest, MergedShardsGiveTheOneMachineReport) {
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(merged.out, whole.out);
     EXPECT_EQ(ReadFile(dir.Path() / "merged.json"), ReadFile(dir.Path() / "whole.json"));
+
+    // Shards of another run do not merge with these: the same scenario name and seed from
+    // another file, another session length, or a file that does not say its run.
+    const fs::path other = dir.Path() / "other" / "short.json";
+    fs::create_directories(other.parent_path());
+    std::ofstream(other) << R"({"player": {"launchesPerDay": 2, "sessionSeconds": 90}})";
+    auto shardA = [&](const std::string& name, std::vector<std::string> args) {
+        args.insert(args.end(), {"--players", "5", "--seed", "11", "--shard", "1/3", "--no-device",
+                                 "--quiet", "--data", (dir.Path() / name).string(), "--json",
+                                 (dir.Path() / (name + ".json")).string()});
+        EXPECT_EQ(RunSim(args, dir.Path()).exitCode, 0) << name;
+        return (dir.Path() / (name + ".json")).string();
+    };
+    const std::string otherFile = shardA("otherfile", {"--scenario", other.string()});
+    const std::string otherSeconds =
+        shardA("otherseconds", {"--scenario", kShort, "--seconds", "100"});
+    Engine::Json unnamed = Engine::ParseJson(ReadFile(dir.Path() / "a.json"));
+    unnamed.erase("run");
+    std::ofstream(dir.Path() / "unnamed.json") << unnamed.dump();
+    for (const auto& [first, message] : std::vector<std::pair<std::string, std::string>>{
+             {otherFile, "is another run than"},
+             {otherSeconds, "is another run than"},
+             {(dir.Path() / "unnamed.json").string(), "does not say which run it belongs to"}}) {
+        const SimRun mixed = RunSim(
+            {"--merge", first, (dir.Path() / "b.json").string(), (dir.Path() / "c.json").string()},
+            dir.Path());
+        EXPECT_EQ(mixed.exitCode, 2) << first;
+        EXPECT_NE(mixed.err.find(message), std::string::npos) << mixed.err;
+        EXPECT_TRUE(mixed.out.empty()) << mixed.out;
+    }
 
     // A shard left out, or given twice, is an error.
     const SimRun partial =

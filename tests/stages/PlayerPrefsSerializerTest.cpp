@@ -116,7 +116,7 @@ TEST_F(PlayerPrefsSerializerTest, SaveFlushesOnlyAfterAWrite) {
     PlayerPrefsSerializer::Save();
     EXPECT_EQ(Store().SaveCount(), before) << "nothing was written";
 
-    PlayerPrefsSerializer::SetData("progress", Progress{});
+    ASSERT_TRUE(PlayerPrefsSerializer::SetData("progress", Progress{}));
     PlayerPrefsSerializer::Save();
     EXPECT_EQ(Store().SaveCount(), before + 1);
     EXPECT_EQ(Store().PendingChanges(), 0u);

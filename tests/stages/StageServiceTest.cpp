@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "vantrel/engine/storage/DataAssets.h"
-#include "vantrel/engine/base/Injection.h"
-#include "vantrel/engine/storage/SettingsStore.h"
-#include "vantrel/stages/StageService.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/stages/StageTestSupport.h"
+#include "vantrel/engine/base/Injection.h"
+#include "vantrel/engine/storage/DataAssets.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/stages/StageService.h"
 
 namespace Vantrel {
 namespace {
@@ -266,6 +266,34 @@ TEST_F(StageServiceTest, SampleCatalogueAssetIsPlayableEndToEnd) {
     }
     EXPECT_EQ(stage, (*catalogue)[IndexInfo::Zero]);  // after the last, play starts over
     EXPECT_EQ(Store().GetString(kKey), kEmptyRecord);
+}
+
+// The one-call set-up: the shipped catalogue and the saved progress, no injection.
+TEST_F(StageServiceTest, FromAssetReadsTheCatalogueAndResumesTheSavedProgress) {
+    auto options = DefaultOptions();
+    options.assetRoot = VANTREL_SOURCE_ASSETS;
+    MakeRuntime(options);
+    StageService service = StageService::FromAsset();
+    ASSERT_NE(service.Catalogue(), nullptr);
+    EXPECT_EQ(service.Progress(), StageProgressInfoRepository::GetOrCreate());
+    const StageInfo* first = service.RestoreStageInfo();
+    ASSERT_NE(first, nullptr);
+    service.SaveProgress(*first);
+    MakeRuntime(options);  // a relaunch reads the progress back
+    const StageInfo* next = StageService::FromAsset().RestoreStageInfo();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Index(), service.Catalogue()->Next(first->Index())->Index());
+
+    try {
+        (void)StageService::FromAsset("NoSuchCatalogue");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("NoSuchCatalogue.json under the asset root " +
+                                             options.assetRoot.string()),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW((void)StageService::Create(nullptr), std::invalid_argument);
 }
 
 }  // namespace

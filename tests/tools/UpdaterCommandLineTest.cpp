@@ -183,4 +183,17 @@ TEST_F(UpdaterCommandLineTest, GoodInputRewritesOnlyTheHeader) {
     EXPECT_EQ(after, expected);
 }
 
+// --help lists the options on standard output, exits with 0 and touches nothing.
+TEST_F(UpdaterCommandLineTest, HelpListsTheOptions) {
+    Testing::TempDir dir;
+    MakeProject(dir.Path());
+    const auto before = Snapshot(dir.Path());
+    std::string err;
+    ASSERT_EQ(Run(dir.Path(), {"--help"}, err), 0) << err;
+    const std::string out = Read(dir.Path() / "stdout.txt");
+    for (const char* part : {"--project DIR", "--assets DIR", "AdCategory header"})
+        EXPECT_NE(out.find(part), std::string::npos) << part << " in: " << out;
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+}
+
 }  // namespace Vantrel::UpdaterCommandLine

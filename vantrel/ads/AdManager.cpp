@@ -1,5 +1,6 @@
 #include "vantrel/ads/AdManager.h"
 
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -7,8 +8,9 @@
 #include "vantrel/analytics/AnalyticsManager.h"
 #include "vantrel/audio/AudioManager.h"
 #include "vantrel/core/AppConfig.h"
-#include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/core/ServiceFailures.h"
 #include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/privacy/GDPRConsentManager.h"
 
 namespace Vantrel {
@@ -18,7 +20,7 @@ namespace {
 const AdManagerConfig& config() {
     const AppConfig* app = AppConfig::Instance();
     if (!app)
-        throw std::runtime_error("AdManager: there is no \"AppConfig\" asset");
+        throw std::runtime_error("AdManager: " + MissingAssetMessage("AppConfig"));
     return app->AdManager;
 }
 
@@ -78,10 +80,9 @@ void AdManager::init() {
         // then stays uninitialised and only records banner requests.
         try {
             ModuleManagerBase<AdManager, AdModule>::init();
-        } catch (const std::exception& e) {
-            Engine::EngineLog::Error(
-                std::string("AdManager: the ad module failed to initialise; ads stay off: ") +
-                e.what());
+        } catch (...) {
+            ServiceFailures::Report("AdManager", "the ad module failed to initialise (" +
+                                                     CurrentExceptionMessage() + "); ads stay off");
             return;
         }
         Module->SetPrivacyStatus(status);
@@ -226,21 +227,68 @@ bool AdManager::IsInterstitialAdLoaded(AdCategory category) {
     return initialized && Module->IsInterstitialAdLoaded(category);
 }
 
-bool AdManager::canShowInterstitialAd(AdCategory category) {
-    if (!initialized || disabled(AdType::Interstitial, category))
-        return false;
+std::string InterstitialCheck::ToString() const {
+    switch (refusal) {
+        case InterstitialRefusal::None:
+            return "can be shown";
+        case InterstitialRefusal::NotInitialized:
+            return "the ad manager is not initialised (consent not decided yet, or the ad module "
+                   "failed to start)";
+        case InterstitialRefusal::TypeDisabled:
+            return "interstitials are disabled";
+        case InterstitialRefusal::PlacementDisabled:
+            return "the placement is disabled";
+        case InterstitialRefusal::IntervalNotElapsed: {
+            char left[32];
+            std::snprintf(left, sizeof left, "%.1f", secondsLeft);
+            return std::string("the interval has not elapsed (") + left + " s left)";
+        }
+        case InterstitialRefusal::NotLoaded:
+            return "no interstitial is loaded for the placement";
+    }
+    return "unknown refusal " + std::to_string(static_cast<std::int32_t>(refusal));
+}
+
+InterstitialCheck AdManager::canShowInterstitialAd(AdCategory category) {
+    if (!initialized)
+        return {InterstitialRefusal::NotInitialized};
+    if (disableAdTypes.contains(AdType::Interstitial))
+        return {InterstitialRefusal::TypeDisabled};
+    if (disableAdCategories.contains(category))
+        return {InterstitialRefusal::PlacementDisabled};
     const std::int64_t interval =
         static_cast<std::int64_t>(config().InterstitialAdIntervalTimeSec) * 10'000'000;
-    return utcNow() - prevAdShowTime >= interval;
+    const std::int64_t elapsed = utcNow() - prevAdShowTime;
+    if (elapsed < interval)
+        return {InterstitialRefusal::IntervalNotElapsed,
+                static_cast<double>(interval - elapsed) / 10'000'000.0};
+    return {};
+}
+
+InterstitialCheck AdManager::CheckInterstitial(AdCategory category) {
+    InterstitialCheck check = canShowInterstitialAd(category);
+    if (check.CanShow() && !Module->IsInterstitialAdLoaded(category))
+        check.refusal = InterstitialRefusal::NotLoaded;
+    return check;
 }
 
 void AdManager::ShowInterstitial(AdCategory category, AdShowCallback onClosed) {
-    if (!canShowInterstitialAd(category)) {
+    const InterstitialCheck check = canShowInterstitialAd(category);
+    if (!check.CanShow()) {
+        Engine::EngineLog::Info("AdManager: interstitial " +
+                                std::to_string(static_cast<std::int32_t>(category)) +
+                                " not shown: " + check.ToString());
         if (onClosed)
             onClosed(category, false);
         return;
     }
-    if (Module->IsInterstitialAdLoaded(category) && config().AudioMute)
+    const bool loaded = Module->IsInterstitialAdLoaded(category);
+    if (!loaded) {
+        Engine::EngineLog::Info(
+            "AdManager: interstitial " + std::to_string(static_cast<std::int32_t>(category)) +
+            " not shown: " + InterstitialCheck{InterstitialRefusal::NotLoaded}.ToString());
+    }
+    if (loaded && config().AudioMute)
         pauseMusic();
     Module->ShowInterstitialAd(category,
                                [this, onClosed = std::move(onClosed)](AdCategory c, bool result) {

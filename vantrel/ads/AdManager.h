@@ -1,17 +1,19 @@
 #pragma once
-// AdManager: the game's one entry point to advertising (banners, interstitials, rewarded
-// videos, each by placement). It drives one ad module and adds what a game needs around it:
-// nothing reaches the network before the consent decision (banner requests are remembered
-// per placement and replayed, other requests refused at once); kinds and placements can be
-// switched off and on; interstitials keep a minimum interval on the UTC clock; the music
-// pauses during full-screen ads; impressions and clicks go to analytics.
-//
-// Main thread, except the analytics handlers, which run on the thread that raises the
-// opening and click events (the SDK's, with the mediation module).
+/// @class Vantrel::AdManager
+/// AdManager: the game's one entry point to advertising (banners, interstitials, rewarded
+/// videos, each by placement). It drives one ad module and adds what a game needs around it:
+/// nothing reaches the network before the consent decision (banner requests are remembered
+/// per placement and replayed, other requests refused at once); kinds and placements can be
+/// switched off and on; interstitials keep a minimum interval on the UTC clock; the music
+/// pauses during full-screen ads; impressions and clicks go to analytics.
+///
+/// Main thread, except the analytics handlers, which run on the thread that raises the
+/// opening and click events (the SDK's, with the mediation module).
 
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,82 +31,134 @@
 
 namespace Vantrel {
 
+// Why an interstitial cannot be shown now (AdManager::CheckInterstitial).
+enum class InterstitialRefusal : std::int32_t {
+    None = 0,                // it can be shown
+    NotInitialized = 1,      // consent not decided yet, or the ad module failed to start
+    TypeDisabled = 2,        // DisableAds({AdType::Interstitial})
+    PlacementDisabled = 3,   // DisableAds({category})
+    IntervalNotElapsed = 4,  // the minimum interval since the last restart has not passed
+    NotLoaded = 5,           // the placement has no loaded ad
+};
+
+// The answer of AdManager::CheckInterstitial.
+struct InterstitialCheck {
+    InterstitialRefusal refusal = InterstitialRefusal::None;
+    // With IntervalNotElapsed: the seconds until the interval has passed (UTC clock).
+    double secondsLeft = 0;
+
+    bool CanShow() const { return refusal == InterstitialRefusal::None; }
+    // "can be shown", or why not: "the interval has not elapsed (12.5 s left)".
+    std::string ToString() const;
+};
+
 class AdManager final : public ModuleManagerBase<AdManager, AdModule> {
 public:
-    // Which kind of position request came last for a waiting banner.
+    /// Which kind of position request came last for a waiting banner.
     enum class WaitingBannerPositionType : std::int32_t {
         None = 0,
         PositionAlignment = 1,
         PositionXY = 2
     };
 
-    // What a placement asked for before initialisation, replayed once consent is known.
+    /// What a placement asked for before initialisation, replayed once consent is known.
     class WaitingBannerStatus {
     public:
-        bool IsLoad = false;
-        bool IsShow = false;
-        bool IsShowBack = false;
-        Engine::Color BackColor{0, 0, 0, 0};
-        AdLoadCallback LoadCallback;  // the latest load request's
+        bool IsLoad = false;  ///< a load was asked for
+        bool IsShow = false;  ///< the banner is to be visible
+        bool IsShowBack = false;  ///< the view behind the banner is to be visible
+        Engine::Color BackColor{0, 0, 0, 0};  ///< the colour of that view
+        AdLoadCallback LoadCallback;  ///< the latest load request's
+        /// Which position request came last.
         WaitingBannerPositionType PositionType = WaitingBannerPositionType::None;
+        /// The alignment, for PositionAlignment.
         BannerAdPosition Position = BannerAdPosition::Top;
-        std::int32_t x = 0;
-        std::int32_t y = 0;
+        std::int32_t x = 0;  ///< the left edge in density-independent pixels, for PositionXY
+        std::int32_t y = 0;  ///< the top edge in density-independent pixels, for PositionXY
     };
 
-    // The events of every placement of each kind; the game subscribes to them.
+    /// The events of every placement of each kind; the game subscribes to them.
     AdListener BannerAdListener;
-    AdListener InterstitialAdListener;
-    VideoAdListener RewardBasedVideoAdListener;
+    AdListener InterstitialAdListener;  ///< interstitial events
+    VideoAdListener RewardBasedVideoAdListener;  ///< rewarded-video events, the reward included
 
+    /// Requests the banner of `category`. Before the consent decision the request is remembered
+    /// and replayed then (a later request's onLoaded replaces an earlier one's); onLoaded (may
+    /// be empty) gets whether it loaded, on the SDK's thread with the mediation module. Ignored,
+    /// onLoaded not called, while banners or the placement are disabled.
     void LoadBannerAd(AdCategory category, AdLoadCallback onLoaded = {});
+    /// Makes the banner visible (remembered before initialisation); refused while banners or
+    /// the placement are disabled.
     void ShowBannerAd(AdCategory category);
+    /// Hides the banner, keeping it loaded (remembered before initialisation).
     void HideBannerAd(AdCategory category);
+    /// Aligns the banner on the screen (remembered before initialisation).
     void SetBannerAdPosition(AdCategory category, BannerAdPosition position);
+    /// Puts the banner's top-left corner at (x, y) density-independent pixels (remembered
+    /// before initialisation).
     void SetBannerAdPosition(AdCategory category, std::int32_t x, std::int32_t y);
-    // With the colour of the last accepted coloured request (white at first).
+    /// With the colour of the last accepted coloured request (white at first).
     void ShowBannerBack(AdCategory category);
+    /// Shows a plain view of `color` behind the banner and keeps the colour for later requests.
     void ShowBannerBack(AdCategory category, const Engine::Color& color);
+    /// Hides the view behind the banner.
     void HideBannerBack(AdCategory category);
 
+    /// Requests an interstitial. Before initialisation, or while disabled, onLoaded gets
+    /// (category, false) at once; otherwise on the SDK's thread with the mediation module.
     void LoadInterstitialAd(AdCategory category, AdLoadCallback onLoaded = {});
+    /// Shows the placement's loaded interstitial; onClosed(category, false) at once when
+    /// CheckInterstitial refuses (the reason goes to the engine log at info level).
     void ShowInterstitial(AdCategory category, AdShowCallback onClosed = {});
+    /// Whether ShowInterstitial would show the placement now, and why not. The checks run in
+    /// this order: initialised, kind enabled, placement enabled, interval elapsed (on the UTC
+    /// clock: the first interval runs from initialisation, and each closed interstitial, or
+    /// rewarded video when the configuration says so, restarts it), an ad loaded.
+    InterstitialCheck CheckInterstitial(AdCategory category);
     bool IsInterstitialAdLoaded(AdCategory category);
 
+    /// Requests a rewarded video; as LoadInterstitialAd.
     void LoadRewardBasedVideoAd(AdCategory category, AdLoadCallback onLoaded = {});
+    /// Shows a rewarded video when one is loaded and the kind and placement are enabled (no
+    /// interval applies); onClosed gets (category, shown, rewarded), as ShowInterstitial.
     void ShowRewardBasedVideoAd(AdCategory category, VideoAdShowCallback onClosed = {});
+    /// Whether a rewarded video is loaded (false before initialisation).
     bool IsRewardBasedVideoAdLoaded(AdCategory category);
 
-    // Disabling makes later requests of the kind or placement refused and hides banners; it
-    // cancels nothing already under way. Enabling shows nothing again.
+    /// Disabling makes later requests of the kind or placement refused and hides banners; it
+    /// cancels nothing already under way. Enabling shows nothing again.
     void DisableAds(const std::vector<AdType>& types);
+    /// Switches placements off, as DisableAds for kinds.
     void DisableAds(const std::vector<AdCategory>& categories);
+    /// Switches kinds back on; what they hid stays hidden until asked for again.
     void EnableAds(const std::vector<AdType>& types);
+    /// Switches placements back on, as EnableAds for kinds.
     void EnableAds(const std::vector<AdCategory>& categories);
 
-    // Any time, also before initialisation.
+    /// Any time, also before initialisation.
     glm::ivec2 GetBannerViewSize(AdCategory category);
-    // The configured unit once initialised; nothing before.
-    std::optional<AdUnitConfig> GetAdUnitConfig(AdCategory category);
+    /// The configured unit once initialised; nothing before.
+    [[nodiscard]] std::optional<AdUnitConfig> GetAdUnitConfig(AdCategory category);
 
-    // Restarts the interstitial interval now.
+    /// Restarts the interstitial interval now.
     void UpdateInterstitialIntervalTime();
 
     void OnInitialize() override;
 
-    // Whether the consent decision has arrived and the manager has initialised.
+    /// Whether the consent decision has arrived and the manager has initialised.
     bool IsInitialized() const { return initialized; }
 
 protected:
-    // Only registers for the consent decision: the module's and the manager's initialisation
-    // run when it arrives.
+    /// Only registers for the consent decision: the module's and the manager's initialisation
+    /// run when it arrives.
     void init() override;
 
 private:
     friend class ManagerBase<AdManager>;
     AdManager();
 
-    bool canShowInterstitialAd(AdCategory category);
+    // The manager's own gates of an interstitial show (all of CheckInterstitial but the load).
+    InterstitialCheck canShowInterstitialAd(AdCategory category);
     bool canShowRewardedVideolAd(AdCategory category);
     WaitingBannerStatus& GetCurrentWaitingBannerStatus(AdCategory category);
     // Whether requests of the kind, or of the placement, are switched off.

@@ -1,6 +1,7 @@
 #pragma once
-// AdMobUnitIdConverter: the AdMob ad-unit id of each placement. The table is empty in this
-// app; nothing in the kit calls it.
+/// @class Vantrel::AdMobUnitIdConverter
+/// AdMobUnitIdConverter: the AdMob ad-unit id of each placement. The table is empty in this
+/// app; nothing in the kit calls it.
 
 #include <string>
 #include <unordered_map>
@@ -13,7 +14,7 @@ class AdMobUnitIdConverter {
 public:
     AdMobUnitIdConverter() = delete;
 
-    // The id stored for the placement; std::out_of_range naming it when there is none.
+    /// The id stored for the placement; std::out_of_range naming it when there is none.
     static const std::string& ToUnitIdString(AdCategory category);
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
-// DummyAdModule: an ad module without a network. Every request is answered at once as if
-// no ad were available; it raises no listener event and holds no state.
+/// @class Vantrel::DummyAdModule
+/// DummyAdModule: an ad module without a network. Every request is answered at once as if
+/// no ad were available; it raises no listener event and holds no state.
 
 #include "vantrel/ads/AdModule.h"
 #include "vantrel/core/NoOpModule.h"
@@ -26,7 +27,7 @@ public:
     void SetRewardBasedVideoAdListener(VideoAdListener&) override {}
     bool IsRewardBasedVideoAdLoaded(AdCategory) override { return false; }
     glm::ivec2 GetBannerViewSize(AdCategory) override { return {0, 0}; }
-    // A new record with its defaults on every call.
+    /// A new record with its defaults on every call.
     AdUnitConfig GetAdUnitConfig(AdCategory) override { return AdUnitConfig(); }
     std::vector<AdCategory> GetAdCategories(AdType) override { return {}; }
 };

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "vantrel/core/AppConfig.h"
+#include "vantrel/core/ServiceFailures.h"
 
 namespace Vantrel::MAXAdsAdUnits {
 
 const std::vector<MAXAdsAdUnitConfig>& List() {
     const AppConfig* config = AppConfig::Instance();
     if (!config)
-        throw std::runtime_error(
-            "MAXAds: there is no \"AppConfig\" asset to read the ad units from");
+        throw std::runtime_error("MAXAds: no ad units to read: " +
+                                 MissingAssetMessage("AppConfig"));
     return config->MAXAds.Android.AdUnitList;
 }
 

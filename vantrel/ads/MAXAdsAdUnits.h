@@ -1,6 +1,7 @@
 #pragma once
-// The configured ad units of the mediation SDK (the Android list of the app configuration),
-// looked up by placement. Shared by the mediation module and its plugins.
+/// @file
+/// The configured ad units of the mediation SDK (the Android list of the app configuration),
+/// looked up by placement. Shared by the mediation module and its plugins.
 
 #include <vector>
 
@@ -10,16 +11,16 @@
 
 namespace Vantrel::MAXAdsAdUnits {
 
-// The Android ad-unit list of the app configuration. Throws std::runtime_error when there
-// is no app configuration.
+/// The Android ad-unit list of the app configuration. Throws std::runtime_error when there
+/// is no app configuration.
 const std::vector<MAXAdsAdUnitConfig>& List();
 
-// The first unit whose category name converts to category. Converts names in list order
-// until one matches: a name that does not convert throws std::invalid_argument, and a
-// category that no unit has throws std::out_of_range.
+/// The first unit whose category name converts to category. Converts names in list order
+/// until one matches: a name that does not convert throws std::invalid_argument, and a
+/// category that no unit has throws std::out_of_range.
 const MAXAdsAdUnitConfig& Find(AdCategory category);
 
-// The converted category of every unit of that kind, in list order, duplicates kept.
+/// The converted category of every unit of that kind, in list order, duplicates kept.
 std::vector<AdCategory> CategoriesOf(AdType type);
 
 }  // namespace Vantrel::MAXAdsAdUnits

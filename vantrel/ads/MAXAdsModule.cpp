@@ -1,6 +1,7 @@
 #include "vantrel/ads/MAXAdsModule.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -45,7 +46,41 @@ typename Map::mapped_type take(std::mutex& lock, Map& map, AdCategory category) 
     return value;
 }
 
+// Why a placement cannot be loaded as `type` (no unit of that kind has its category, or the
+// list cannot be read), or nothing when it is configured.
+std::optional<std::string> unconfigured(AdCategory category, AdType type) {
+    const std::string number = std::to_string(static_cast<std::int32_t>(category));
+    try {
+        const MAXAdsAdUnitConfig& unit = MAXAdsAdUnits::Find(category);
+        if (unit.AdType == type)
+            return std::nullopt;
+        return "Placement " + number + " is not configured as " + AdTypeName(type) +
+               ": its unit in AppConfig's Android ad-unit list is " + AdTypeName(unit.AdType);
+    } catch (const std::out_of_range&) {
+        return "Placement " + number + " is not configured: no unit of AppConfig's Android " +
+               "ad-unit list has the category " + number;
+    } catch (const std::exception& e) {
+        return "Placement " + number + " cannot be loaded: " + e.what();
+    }
+}
+
 }  // namespace
+
+// A load of a placement without a unit of its kind never reaches the SDK: it fails at once,
+// with a message of its own (not the SDK's no-fill text), logged at error level.
+template <class Listener>
+bool MAXAdsModule::refuseUnconfigured(AdCategory category, AdType type,
+                                      const std::atomic<Listener*>& parent,
+                                      AdLoadCallback& onLoaded) {
+    const std::optional<std::string> why = unconfigured(category, type);
+    if (!why)
+        return false;
+    Engine::EngineLog::Error("MAXAdsModule: " + *why);
+    if (onLoaded)
+        onLoaded(category, false);
+    forward(parent, [&](Listener& l) { l.InvokeAdFailedToLoad(category, *why); });
+    return true;
+}
 
 MAXAdsModule::MAXAdsModule() : MAXAdsModule(createPlatformPlugin()) {}
 
@@ -250,6 +285,8 @@ void MAXAdsModule::SetPrivacyStatus(bool status) {
 }
 
 void MAXAdsModule::LoadBannerAd(AdCategory category, AdLoadCallback onLoaded) {
+    if (refuseUnconfigured(category, AdType::BannerView, parentBannerAdListener, onLoaded))
+        return;
     if (onLoaded) {
         std::lock_guard guard(mapsLock);
         onLoadedCallbackDict[category] = std::move(onLoaded);
@@ -290,6 +327,8 @@ void MAXAdsModule::SetBannerAdPosition(AdCategory category, std::int32_t x, std:
 }
 
 void MAXAdsModule::LoadInterstitialAd(AdCategory category, AdLoadCallback onLoaded) {
+    if (refuseUnconfigured(category, AdType::Interstitial, parentInterstitialAdListener, onLoaded))
+        return;
     if (onLoaded) {
         std::lock_guard guard(mapsLock);
         onLoadedCallbackDict[category] = std::move(onLoaded);
@@ -319,6 +358,9 @@ bool MAXAdsModule::IsInterstitialAdLoaded(AdCategory category) {
 }
 
 void MAXAdsModule::LoadRewardBasedVideoAd(AdCategory category, AdLoadCallback onLoaded) {
+    if (refuseUnconfigured(category, AdType::RewardBasedVideo, parentRewardedVideoAdListener,
+                           onLoaded))
+        return;
     if (onLoaded) {
         std::lock_guard guard(mapsLock);
         onLoadedCallbackDict[category] = std::move(onLoaded);

@@ -1,15 +1,16 @@
 #pragma once
-// MAXAdsModule: the ad module that serves ads through the AppLovin MAX mediation SDK. It
-// starts the SDK, makes one SDK ad object per configured unit and auto-loads the units
-// marked for it once the SDK is ready; it turns the plugin's per-kind events into the
-// manager's per-request callbacks and forwards every event to the manager's listeners; it
-// reloads interstitial and rewarded units after a close, and 3 s after a failed load (at
-// most one delayed reload waits per placement, however many loads fail meanwhile).
-//
-// Threads: the manager calls in on the main thread; the plugin reports loads, opening,
-// clicks, rewards and banner closes on the SDK's thread, and interstitial and rewarded
-// closes on the main thread. The four per-placement maps sit behind one lock, held only to
-// read or change them: no callback, listener or plugin call runs while it is held.
+/// @class Vantrel::MAXAdsModule
+/// MAXAdsModule: the ad module that serves ads through the AppLovin MAX mediation SDK. It
+/// starts the SDK, makes one SDK ad object per configured unit and auto-loads the units
+/// marked for it once the SDK is ready; it turns the plugin's per-kind events into the
+/// manager's per-request callbacks and forwards every event to the manager's listeners; it
+/// reloads interstitial and rewarded units after a close, and 3 s after a failed load (at
+/// most one delayed reload waits per placement, however many loads fail meanwhile).
+///
+/// Threads: the manager calls in on the main thread; the plugin reports loads, opening,
+/// clicks, rewards and banner closes on the SDK's thread, and interstitial and rewarded
+/// closes on the main thread. The four per-placement maps sit behind one lock, held only to
+/// read or change them: no callback, listener or plugin call runs while it is held.
 
 #include <atomic>
 #include <cstddef>
@@ -27,7 +28,7 @@ namespace Vantrel {
 
 class MAXAdsModule : public AdModule {
 public:
-    // Takes the platform's plugin.
+    /// Takes the platform's plugin.
     MAXAdsModule();
     ~MAXAdsModule() override;
 
@@ -57,13 +58,14 @@ public:
     AdUnitConfig GetAdUnitConfig(AdCategory category) override;
     std::vector<AdCategory> GetAdCategories(AdType type) override;
 
+    /// Opens the SDK's mediation debugger over the game (main thread).
     void ShowMediationDebugger();
 
-    // The plugin the module chose (for a host's report of which one serves).
+    /// The plugin the module chose (for a host's report of which one serves).
     const MAXAdsPlugin& Plugin() const { return *plugin; }
 
 protected:
-    // For a host (or a test) that brings a plugin of its own.
+    /// For a host (or a test) that brings a plugin of its own.
     explicit MAXAdsModule(std::unique_ptr<MAXAdsPlugin> plugin);
 
 private:
@@ -94,6 +96,10 @@ private:
     template <class Listener>
     std::unique_ptr<Listener> makeListener(const std::atomic<Listener*>& parent, AdType type);
     void onLoadFailed(AdCategory category, AdType type);
+    // Fails the load at once when the placement has no unit of that kind; true then.
+    template <class Listener>
+    bool refuseUnconfigured(AdCategory category, AdType type, const std::atomic<Listener*>& parent,
+                            AdLoadCallback& onLoaded);
     void onFullScreenClosed(AdCategory category, AdType type);
 
     Engine::Routine loadInterstitialAdWithWait(AdCategory category, float waitTime,

@@ -6,8 +6,10 @@
 #include <exception>
 #include <utility>
 
+#include "vantrel/analytics/AnalyticsDelivery.h"
 #include "vantrel/device/NativeUtils.h"
 #include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/base/TypeName.h"
 #include "vantrel/engine/storage/SettingsStore.h"
 #include "vantrel/privacy/GDPRConsentManager.h"
 
@@ -20,6 +22,48 @@ constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
 
 std::int64_t utcNow() {
     return Engine::Runtime::Require().UtcNowTicks();
+}
+
+using Kind = AnalyticsDelivery::Kind;
+
+// Hands the call to each module, then tells the debug views what went to which modules
+// (also when a module threw; the record is made only when someone listens).
+template <class Call, class Describe>
+void deliver(const std::vector<AnalyticsModule*>& modules, Call call, Describe describe) {
+    const auto announce = [&] {
+        if (AnalyticsDelivery::Delivered().Count() == 0)
+            return;
+        AnalyticsDelivery delivery = describe();
+        for (AnalyticsModule* module : modules)
+            delivery.modules.push_back(Engine::FullTypeName(typeid(*module)));
+        AnalyticsDelivery::Delivered().Invoke(delivery);
+    };
+    try {
+        for (AnalyticsModule* module : modules)
+            call(*module);
+    } catch (...) {
+        announce();
+        throw;
+    }
+    announce();
+}
+
+AnalyticsDelivery named(Kind kind, std::string name,
+                        std::vector<AnalyticsParameter> parameters = {}) {
+    AnalyticsDelivery d;
+    d.kind = kind;
+    d.name = std::move(name);
+    d.parameters = std::move(parameters);
+    return d;
+}
+
+AnalyticsDelivery valued(Kind kind, std::string name, std::optional<std::string> value) {
+    AnalyticsDelivery d;
+    d.kind = kind;
+    d.name = std::move(name);
+    d.hasValue = value.has_value();
+    d.value = value.value_or("");
+    return d;
 }
 
 }  // namespace
@@ -114,38 +158,43 @@ std::vector<AnalyticsModule*> AnalyticsManager::select(const ModuleClass& module
 
 void AnalyticsManager::logEvent(const std::string& name, ModuleClass moduleClass) {
     dispatch([this, name, moduleClass] {
-        for (AnalyticsModule* module : select(moduleClass))
-            module->LogEvent(name);
+        deliver(
+            select(moduleClass), [&](AnalyticsModule& m) { m.LogEvent(name); },
+            [&] { return named(Kind::Event, name); });
     });
 }
 
 void AnalyticsManager::logEvent(const std::string& name, std::vector<AnalyticsParameter> parameters,
                                 ModuleClass moduleClass) {
     dispatch([this, name, parameters = std::move(parameters), moduleClass] {
-        for (AnalyticsModule* module : select(moduleClass))
-            module->LogEvent(name, parameters);
+        deliver(
+            select(moduleClass), [&](AnalyticsModule& m) { m.LogEvent(name, parameters); },
+            [&] { return named(Kind::Event, name, parameters); });
     });
 }
 
 void AnalyticsManager::setUserProperty(const std::string& name, const std::string& property,
                                        ModuleClass moduleClass) {
     dispatch([this, name, property, moduleClass] {
-        for (AnalyticsModule* module : select(moduleClass))
-            module->SetUserProperty(name, property);
+        deliver(
+            select(moduleClass), [&](AnalyticsModule& m) { m.SetUserProperty(name, property); },
+            [&] { return valued(Kind::UserProperty, name, property); });
     });
 }
 
 void AnalyticsManager::setUserId(const std::string& userId, ModuleClass moduleClass) {
     dispatch([this, userId, moduleClass] {
-        for (AnalyticsModule* module : select(moduleClass))
-            module->SetUserId(userId);
+        deliver(
+            select(moduleClass), [&](AnalyticsModule& m) { m.SetUserId(userId); },
+            [&] { return valued(Kind::UserId, "", userId); });
     });
 }
 
 void AnalyticsManager::LogStartLevel(const std::string& level) {
     dispatch([this, level] {
-        for (AnalyticsModule* module : Modules)
-            module->LogStartLevel(level);
+        deliver(
+            Modules, [&](AnalyticsModule& m) { m.LogStartLevel(level); },
+            [&] { return named(Kind::StartLevel, level); });
     });
     currentLevel = level;
     startTime = utcNow();
@@ -158,8 +207,9 @@ void AnalyticsManager::LogAchieveLevel(const std::string& level) {
     if (level == currentLevel && startTime != 0)
         time = static_cast<double>(utcNow() - startTime) * 1e-7;
     dispatch([this, level, time] {
-        for (AnalyticsModule* module : Modules)
-            module->LogAchieveLevel(level, time);
+        deliver(
+            Modules, [&](AnalyticsModule& m) { m.LogAchieveLevel(level, time); },
+            [&] { return named(Kind::AchieveLevel, level, {AnalyticsParameter("time", time)}); });
     });
     currentLevel.clear();
     startTime = 0;
@@ -167,29 +217,37 @@ void AnalyticsManager::LogAchieveLevel(const std::string& level) {
 
 void AnalyticsManager::LogAdImpression(AdType adType) {
     dispatch([this, adType] {
-        for (AnalyticsModule* module : Modules)
-            module->LogAdImpression(adType);
+        deliver(
+            Modules, [&](AnalyticsModule& m) { m.LogAdImpression(adType); },
+            [&] { return named(Kind::AdImpression, AdTypeName(adType)); });
     });
 }
 
 void AnalyticsManager::LogAdClick(AdType adType) {
     dispatch([this, adType] {
-        for (AnalyticsModule* module : Modules)
-            module->LogAdClick(adType);
+        deliver(
+            Modules, [&](AnalyticsModule& m) { m.LogAdClick(adType); },
+            [&] { return named(Kind::AdClick, AdTypeName(adType)); });
     });
 }
 
 void AnalyticsManager::LogPurchase(const IAPMetadata& iapMetadata) {
     dispatch([this, iapMetadata] {
-        for (AnalyticsModule* module : Modules)
-            module->LogPurchase(iapMetadata);
+        deliver(
+            Modules, [&](AnalyticsModule& m) { m.LogPurchase(iapMetadata); },
+            [&] {
+                return named(Kind::Purchase, iapMetadata.ProductId,
+                             {AnalyticsParameter("price", iapMetadata.LocalizedPrice.ToString()),
+                              AnalyticsParameter("currency", iapMetadata.CurrencyCode)});
+            });
     });
 }
 
 void AnalyticsManager::SetInstallSource(const std::optional<std::string>& installSource) {
     dispatch([this, installSource] {
-        for (AnalyticsModule* module : Modules)
-            module->SetInstallSource(installSource);
+        deliver(
+            Modules, [&](AnalyticsModule& m) { m.SetInstallSource(installSource); },
+            [&] { return valued(Kind::InstallSource, "", installSource); });
     });
 }
 

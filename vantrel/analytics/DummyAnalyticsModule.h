@@ -1,5 +1,6 @@
 #pragma once
-// DummyAnalyticsModule: the placeholder analytics back end; every call does nothing.
+/// @class Vantrel::DummyAnalyticsModule
+/// DummyAnalyticsModule: the placeholder analytics back end; every call does nothing.
 
 #include "vantrel/analytics/AnalyticsModule.h"
 #include "vantrel/core/NoOpModule.h"

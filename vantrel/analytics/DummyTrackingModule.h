@@ -1,5 +1,6 @@
 #pragma once
-// DummyTrackingModule: the placeholder attribution back end; no conversion ever arrives.
+/// @class Vantrel::DummyTrackingModule
+/// DummyTrackingModule: the placeholder attribution back end; no conversion ever arrives.
 
 #include "vantrel/analytics/TrackingModule.h"
 #include "vantrel/core/NoOpModule.h"
@@ -9,6 +10,7 @@ namespace Vantrel {
 class DummyTrackingModule final : public NoOpPrivacyModule<TrackingModule> {
 public:
     void SetOnConversion(ConversionHandler) override {}
+    /// Does nothing: the placeholder never reports a conversion.
     void OnConversion() {}
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// Firebase: marks the Firebase SDK as started on the engine side, once per process.
+/// @class Vantrel::Firebase
+/// Firebase: marks the Firebase SDK as started on the engine side, once per process.
 
 namespace Vantrel {
 
@@ -7,8 +8,9 @@ class Firebase {
 public:
     Firebase() = delete;
 
-    // Sets the flag if it is not set yet.
+    /// Sets the flag if it is not set yet.
     static void Initialize();
+    /// Whether Initialize has run in this process. Any thread.
     static bool IsInitialized();
 };
 

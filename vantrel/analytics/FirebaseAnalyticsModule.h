@@ -1,8 +1,9 @@
 #pragma once
-// FirebaseAnalyticsModule: the app's analytics back end. It turns each analytics call into
-// Firebase events and user properties with a fixed vocabulary and hands them to its plugin:
-// FirebaseAnalyticsPlugin_Android when the runtime has a Java VM and an activity,
-// FirebaseAnalyticsPlugin_Stub otherwise.
+/// @class Vantrel::FirebaseAnalyticsModule
+/// FirebaseAnalyticsModule: the app's analytics back end. It turns each analytics call into
+/// Firebase events and user properties with a fixed vocabulary and hands them to its plugin:
+/// FirebaseAnalyticsPlugin_Android when the runtime has a Java VM and an activity,
+/// FirebaseAnalyticsPlugin_Stub otherwise.
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@ namespace Vantrel {
 class FirebaseAnalyticsModule final : public AnalyticsModule {
 public:
     FirebaseAnalyticsModule();
-    // A module over the given plugin (for hosts and tests that bring their own).
+    /// A module over the given plugin (for hosts and tests that bring their own).
     explicit FirebaseAnalyticsModule(std::unique_ptr<FirebaseAnalyticsPlugin> plugin);
 
     void OnInitialize() override;
@@ -37,6 +38,7 @@ public:
     void SetUserId(const std::string& userId) override;
     void SetInstallSource(const std::optional<std::string>& installSource) override;
 
+    /// The plugin the module chose.
     FirebaseAnalyticsPlugin& Plugin() const { return *plugin; }
 
 private:

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "vantrel/core/AudioConfig.h"
+#include "vantrel/core/ServiceFailures.h"
+#include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/audio/AudioListener.h"
 #include "vantrel/engine/audio/AudioMixer.h"
 #include "vantrel/engine/Runtime.h"
@@ -17,11 +19,30 @@ namespace {
 // 1/30 s rounded to a 32-bit float (0.033333335 s), a hair longer than a thirtieth.
 constexpr float kFadeStepSeconds = 1.0f / 30.0f;
 
-AudioConfig& config() {
-    AudioConfig* c = AudioConfig::Instance();
-    if (!c)
-        throw std::logic_error("AudioManager: there is no data asset \"AudioConfig\"");
-    return *c;
+// The configuration, or nullptr when it is missing or cannot be read: the failure is
+// reported (once per reason), and the manager then runs without music and effects.
+const AudioConfig* config() {
+    try {
+        if (const AudioConfig* c = AudioConfig::Instance())
+            return c;
+        ServiceFailures::Report("AudioManager", MissingAssetMessage("AudioConfig") +
+                                                    "; music and sound effects stay silent");
+    } catch (...) {
+        ServiceFailures::Report("AudioManager", "the \"AudioConfig\" asset cannot be read (" +
+                                                    CurrentExceptionMessage() +
+                                                    "); music and sound effects stay silent");
+    }
+    return nullptr;
+}
+
+// Whether a track or effect can be played at all; a call without a configuration is
+// skipped with a warning, so a game whose audio failed to start keeps running.
+bool playable(const char* what, std::int32_t index) {
+    if (config())
+        return true;
+    Engine::EngineLog::Warning(std::string("AudioManager: ") + what + " " +
+                               std::to_string(index) + " not played: there is no AudioConfig");
+    return false;
 }
 
 double gameClock() {
@@ -47,8 +68,9 @@ std::shared_ptr<const Engine::AudioClip> load(const std::string& file) {
 }  // namespace
 
 void AudioManager::OnInitialize() {
-    // Read first: without the asset nothing is built.
-    const bool createListener = config().CreateAudioListener;
+    // Without the asset the channels are still built (silent), so that every call stays valid.
+    const AudioConfig* c = config();
+    const bool createListener = c ? c->CreateAudioListener : AudioConfig().CreateAudioListener;
     Engine::SceneObject& object = Engine::SceneObject::Create("~AudioManager");
     sceneObject = &object;
     object.DontDestroyOnLoad();
@@ -90,11 +112,11 @@ bool AudioManager::IsMute(Type type) const {
 }
 
 const std::string& AudioManager::bgmEntry(Audio::BGM bgm) const {
-    return entryAt(config().BGM, "BGM", static_cast<std::int32_t>(bgm));
+    return entryAt(config()->BGM, "BGM", static_cast<std::int32_t>(bgm));
 }
 
 const std::string& AudioManager::seEntry(Audio::SE se) const {
-    return entryAt(config().SE, "SE", static_cast<std::int32_t>(se));
+    return entryAt(config()->SE, "SE", static_cast<std::int32_t>(se));
 }
 
 void AudioManager::cancelRoutine() {
@@ -112,6 +134,8 @@ void AudioManager::startFade(Engine::Routine fade) {
 }
 
 void AudioManager::PlayBGM(Audio::BGM bgm) {
+    if (!playable("music", static_cast<std::int32_t>(bgm)))
+        return;
     const std::string& file = bgmEntry(bgm);
     const auto index = static_cast<std::int32_t>(bgm);
     if (index == currentBGMIndex)
@@ -130,6 +154,8 @@ void AudioManager::StopBGM() {
 }
 
 void AudioManager::ChangeBGM(Audio::BGM bgm) {
+    if (!playable("music", static_cast<std::int32_t>(bgm)))
+        return;
     bgmEntry(bgm);  // a number outside the list changes nothing
     StopBGM();
     PlayBGM(bgm);
@@ -147,6 +173,8 @@ void AudioManager::ResumeBGM() {
 
 void AudioManager::PlayBGMWithFade(Audio::BGM bgm, float fadeTime,
                                    std::function<void()> onCompleted) {
+    if (!playable("music", static_cast<std::int32_t>(bgm)))
+        return;
     const std::string& file = bgmEntry(bgm);
     currentBGMIndex = static_cast<std::int32_t>(bgm);
     cancelRoutine();
@@ -163,6 +191,8 @@ void AudioManager::StopBGMWithFade(float fadeTime, std::function<void()> onCompl
 
 void AudioManager::ChangeBGMWithFade(Audio::BGM bgm, float fadeTime,
                                      std::function<void()> onCompleted) {
+    if (!playable("music", static_cast<std::int32_t>(bgm)))
+        return;
     bgmEntry(bgm);  // checked now, not after the fade-out
     StopBGMWithFade(fadeTime, [this, bgm, fadeTime, onCompleted = std::move(onCompleted)]() {
         PlayBGMWithFade(bgm, fadeTime, onCompleted);
@@ -201,6 +231,8 @@ std::shared_ptr<const Engine::AudioClip> AudioManager::GetPlayingBGMClip() const
 }
 
 void AudioManager::PlaySE(Audio::SE se) {
+    if (!playable("sound effect", static_cast<std::int32_t>(se)))
+        return;
     if (auto clip = load(seEntry(se)))
         seSource->PlayOneShot(std::move(clip));
 }

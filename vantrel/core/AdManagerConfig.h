@@ -1,5 +1,6 @@
 #pragma once
-// AdManagerConfig: how the ad manager behaves.
+/// @struct Vantrel::AdManagerConfig
+/// AdManagerConfig: how the ad manager behaves.
 
 #include <cstdint>
 
@@ -8,11 +9,11 @@
 namespace Vantrel {
 
 struct AdManagerConfig {
-    // Pause the music while a full-screen ad shows.
+    /// Pause the music while a full-screen ad shows.
     bool AudioMute = true;
-    // Minimum seconds between two interstitials.
+    /// Minimum seconds between two interstitials.
     std::int32_t InterstitialAdIntervalTimeSec = 0;
-    // A rewarded video also restarts the interstitial interval.
+    /// A rewarded video also restarts the interstitial interval.
     bool UpdateIntervalWhenPlayingVideoAd = true;
 
     VANTREL_RECORD(AdManagerConfig, AudioMute, InterstitialAdIntervalTimeSec,

@@ -1,5 +1,6 @@
 #pragma once
-// AdUnitConfig: one configured ad placement.
+/// @struct Vantrel::AdUnitConfig
+/// AdUnitConfig: one configured ad placement.
 
 #include <string>
 
@@ -10,14 +11,14 @@
 namespace Vantrel {
 
 struct AdUnitConfig {
-    // The name of the AdCategory member that stands for this placement, matched
-    // case-sensitively (a decimal number stands for that value).
+    /// The name of the AdCategory member that stands for this placement, matched
+    /// case-sensitively (a decimal number stands for that value).
     std::string Category;
-    ::Vantrel::AdType AdType = ::Vantrel::AdType::BannerView;
-    // Used by banners only.
+    ::Vantrel::AdType AdType = ::Vantrel::AdType::BannerView;  ///< the kind of ad the unit serves
+    /// Used by banners only.
     BannerAdSize AdSize = BannerAdSize::Size_Banner;
-    // The ad module loads the placement by itself: once the SDK is ready, after every close
-    // of a full-screen ad, and again a while after a failed full-screen load.
+    /// The ad module loads the placement by itself: once the SDK is ready, after every close
+    /// of a full-screen ad, and again a while after a failed full-screen load.
     bool AutoLoad = true;
 
     VANTREL_RECORD(AdUnitConfig, Category, AdType, AdSize, AutoLoad);

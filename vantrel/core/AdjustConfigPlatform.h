@@ -1,5 +1,6 @@
 #pragma once
-// AdjustConfigPlatform: the attribution service's settings for one platform.
+/// @struct Vantrel::AdjustConfigPlatform
+/// AdjustConfigPlatform: the attribution service's settings for one platform.
 
 #include <string>
 
@@ -8,7 +9,7 @@
 namespace Vantrel {
 
 struct AdjustConfigPlatform {
-    // The app's token at the attribution service.
+    /// The app's token at the attribution service.
     std::string AppToken;
 
     VANTREL_RECORD(AdjustConfigPlatform, AppToken);

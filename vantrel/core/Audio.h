@@ -1,7 +1,8 @@
 #pragma once
-// Audio: the numbers by which the game names its music tracks and sound effects. No member
-// is named in this app: a BGM value is an index into AudioConfig's BGM list, an SE value an
-// index into its SE list, and the game passes the numbers it needs (Audio::BGM{2}).
+/// @class Vantrel::Audio
+/// Audio: the numbers by which the game names its music tracks and sound effects. No member
+/// is named in this app: a BGM value is an index into AudioConfig's BGM list, an SE value an
+/// index into its SE list, and the game passes the numbers it needs (Audio::BGM{2}).
 
 #include <cstdint>
 
@@ -9,7 +10,9 @@ namespace Vantrel {
 
 class Audio {
 public:
+    /// A music track: an index into AudioConfig's BGM list.
     enum class BGM : std::int32_t {};
+    /// A sound effect: an index into AudioConfig's SE list.
     enum class SE : std::int32_t {};
 };
 

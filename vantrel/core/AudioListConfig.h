@@ -1,5 +1,6 @@
 #pragma once
-// AudioListConfig: a list of audio clips, each a file path relative to the asset root.
+/// @struct Vantrel::AudioListConfig
+/// AudioListConfig: a list of audio clips, each a file path relative to the asset root.
 
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace Vantrel {
 
 struct AudioListConfig {
-    std::vector<std::string> AudioList;
+    std::vector<std::string> AudioList;  ///< clip resource names, in index order
 
     VANTREL_RECORD(AudioListConfig, AudioList);
 };

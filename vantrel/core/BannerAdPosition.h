@@ -1,5 +1,6 @@
 #pragma once
-// BannerAdPosition: where a banner is aligned on the screen.
+/// @enum Vantrel::BannerAdPosition
+/// BannerAdPosition: where a banner is aligned on the screen.
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ enum class BannerAdPosition : std::int32_t {
     Center = 6
 };
 
-// The stored forms (configuration assets) accept only these members.
+/// The stored forms (configuration assets) accept only these members.
 constexpr bool vantrelIsEnumMember(BannerAdPosition value) {
     return value >= BannerAdPosition::Top && value <= BannerAdPosition::Center;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// BannerAdSize: the sizes a banner placement can have.
+/// @enum Vantrel::BannerAdSize
+/// BannerAdSize: the sizes a banner placement can have.
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ enum class BannerAdSize : std::int32_t {
     Size_SmartBanner = 3,
 };
 
-// The stored forms (configuration assets) accept only these members.
+/// The stored forms (configuration assets) accept only these members.
 constexpr bool vantrelIsEnumMember(BannerAdSize value) {
     return value >= BannerAdSize::Size_Banner && value <= BannerAdSize::Size_SmartBanner;
 }

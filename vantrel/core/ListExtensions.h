@@ -1,6 +1,7 @@
 #pragma once
-// ListExtensions: small operations on lists offered to the game (a random element,
-// trimming, copying, joining into text).
+/// @file
+/// ListExtensions: small operations on lists offered to the game (a random element,
+/// trimming, copying, joining into text).
 
 #include <algorithm>
 #include <cstdint>
@@ -14,9 +15,9 @@
 
 namespace Vantrel::ListExtensions {
 
-// One element chosen by the engine's shared random generator; a one-element list returns
-// its element without drawing. Throws std::out_of_range("List is Empty") on an empty list.
-// (A list of bool hands out its element by value.)
+/// One element chosen by the engine's shared random generator; a one-element list returns
+/// its element without drawing. Throws std::out_of_range("List is Empty") on an empty list.
+/// (A list of bool hands out its element by value.)
 template <class T, class A>
 typename std::vector<T, A>::const_reference Random(const std::vector<T, A>& list) {
     if (list.empty())
@@ -28,7 +29,7 @@ typename std::vector<T, A>::const_reference Random(const std::vector<T, A>& list
     return list[static_cast<std::size_t>(Engine::Random::Range(0, count))];
 }
 
-// Random(list), or the default T for an empty list (nothing drawn).
+/// Random(list), or the default T for an empty list (nothing drawn).
 template <class T, class A>
 T RandomOrDefault(const std::vector<T, A>& list) {
     if (list.empty())
@@ -36,14 +37,15 @@ T RandomOrDefault(const std::vector<T, A>& list) {
     return Random(list);
 }
 
+/// Removes the last element; does nothing to an empty list.
 template <class T, class A>
 void RemoveLast(std::vector<T, A>& list) {
     if (!list.empty())
         list.pop_back();
 }
 
-// Removes, in one pass, every element whose first occurrence lies after index. -1 leaves
-// the list alone; below -1 everything goes.
+/// Removes, in one pass, every element whose first occurrence lies after index. -1 leaves
+/// the list alone; below -1 everything goes.
 template <class T, class A>
 void RemoveAfterAt(std::vector<T, A>& list, int index) {
     if (index == -1)
@@ -65,15 +67,15 @@ void RemoveAfterAt(std::vector<T, A>& list, int index) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
 }
 
-// A new list with the sequence's elements in order (the elements are copied as values:
-// pointers stay pointers to the same objects).
+/// A new list with the sequence's elements in order (the elements are copied as values:
+/// pointers stay pointers to the same objects).
 template <class Range>
 auto Clone(const Range& sequence) {
     using T = std::decay_t<decltype(*std::begin(sequence))>;
     return std::vector<T>(std::begin(sequence), std::end(sequence));
 }
 
-// Each element's text followed by ", " (the last one too): 1, 2, 3 gives "1, 2, 3, ".
+/// Each element's text followed by ", " (the last one too): 1, 2, 3 gives "1, 2, 3, ".
 template <class T, class A>
 std::string JoinToString(const std::vector<T, A>& list) {
     std::string text;

@@ -1,5 +1,6 @@
 #pragma once
-// MAXAdsAdUnitConfig: an ad placement served through the mediation SDK.
+/// @struct Vantrel::MAXAdsAdUnitConfig
+/// MAXAdsAdUnitConfig: an ad placement served through the mediation SDK.
 
 #include <string>
 
@@ -9,7 +10,7 @@
 namespace Vantrel {
 
 struct MAXAdsAdUnitConfig : AdUnitConfig {
-    // The placement's ad-unit id at the mediation SDK.
+    /// The placement's ad-unit id at the mediation SDK.
     std::string AdUnitId;
 
     VANTREL_RECORD_DERIVED(MAXAdsAdUnitConfig, AdUnitConfig, AdUnitId);

@@ -1,5 +1,6 @@
 #pragma once
-// MAXAdsConfig: the mediation SDK's settings per platform, and the SDK key.
+/// @struct Vantrel::MAXAdsConfig
+/// MAXAdsConfig: the mediation SDK's settings per platform, and the SDK key.
 
 #include <string>
 
@@ -9,18 +10,18 @@
 namespace Vantrel {
 
 struct MAXAdsConfig {
-    // The SDK key starts as the build's VANTREL_APPLOVIN_SDK_KEY setting (empty unless the
-    // build sets it); an asset that has the member overrides it.
+    /// The SDK key starts as the build's VANTREL_APPLOVIN_SDK_KEY setting (empty unless the
+    /// build sets it); an asset that has the member overrides it.
     MAXAdsConfig();
 
-    MAXAdsConfigPlatform IOS;
-    MAXAdsConfigPlatform Android;
-    // A secret of the app's account: never log or show it.
+    MAXAdsConfigPlatform IOS;  ///< the iOS section (kept for the shared configuration file)
+    MAXAdsConfigPlatform Android;  ///< the Android section
+    /// A secret of the app's account: never log or show it.
     std::string AppLovinSdkKey;
 
-    // The section of the running platform: this app runs on Android.
+    /// The section of the running platform: this app runs on Android.
     const MAXAdsConfigPlatform& Current() const { return Android; }
-    MAXAdsConfigPlatform& Current() { return Android; }
+    MAXAdsConfigPlatform& Current() { return Android; }  ///< as above, writable
 
     VANTREL_RECORD(MAXAdsConfig, IOS, Android, AppLovinSdkKey);
 };

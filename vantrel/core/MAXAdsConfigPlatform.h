@@ -1,5 +1,6 @@
 #pragma once
-// MAXAdsConfigPlatform: the mediation SDK's settings for one platform.
+/// @struct Vantrel::MAXAdsConfigPlatform
+/// MAXAdsConfigPlatform: the mediation SDK's settings for one platform.
 
 #include <string>
 #include <vector>
@@ -10,9 +11,9 @@
 namespace Vantrel {
 
 struct MAXAdsConfigPlatform {
-    // The app's id at the AdMob network.
+    /// The app's id at the AdMob network.
     std::string AdmobAppID;
-    // The platform's ad placements, in authoring order.
+    /// The platform's ad placements, in authoring order.
     std::vector<MAXAdsAdUnitConfig> AdUnitList;
 
     VANTREL_RECORD(MAXAdsConfigPlatform, AdmobAppID, AdUnitList);

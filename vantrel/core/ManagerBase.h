@@ -1,10 +1,11 @@
 #pragma once
-// The manager bases. A manager is a process-wide singleton of its own class T, made only by
-// its base's static Initialize and reached through Instance(). Managers are never
-// destroyed: a manager initialised again is replaced in Instance() but stays registered
-// with the lifecycle dispatcher. Initialize runs on the main thread (it registers with the
-// dispatcher and runs the manager's and its modules' OnInitialize there); Instance() may be
-// read from any thread.
+/// @file
+/// The manager bases. A manager is a process-wide singleton of its own class T, made only by
+/// its base's static Initialize and reached through Instance(). Managers are never
+/// destroyed: a manager initialised again is replaced in Instance() but stays registered
+/// with the lifecycle dispatcher. Initialize runs on the main thread (it registers with the
+/// dispatcher and runs the manager's and its modules' OnInitialize there); Instance() may be
+/// read from any thread.
 
 #include <atomic>
 #include <stdexcept>
@@ -19,30 +20,32 @@
 
 namespace Vantrel {
 
+/// The base of every manager of class T: the process-wide instance and the lifecycle hooks.
 template <class T>
 class ManagerBase : public CallbackObject {
 public:
-    // The current manager of class T, or nullptr before the first Initialize. Any thread;
-    // never throws.
+    /// The current manager of class T, or nullptr before the first Initialize. Any thread;
+    /// never throws.
     static T* Instance() { return instance.load(std::memory_order_acquire); }
 
-    // The manager's own set-up, run once per Initialize on the main thread; what it throws
-    // reaches Initialize's caller and the manager then stays unregistered.
+    /// The manager's own set-up, run once per Initialize on the main thread; what it throws
+    /// reaches Initialize's caller and the manager then stays unregistered.
     virtual void OnInitialize() {}
-    // The application's lifecycle, forwarded by the dispatcher on the main thread.
+    /// The application's lifecycle, forwarded by the dispatcher on the main thread.
     void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
+    void OnResume() override {}  ///< on the main thread
+    void OnQuit() override {}  ///< on the main thread
 
 protected:
     ManagerBase() = default;
 
-    // The initialisation step: the manager's own OnInitialize, then its registration.
+    /// The initialisation step: the manager's own OnInitialize, then its registration.
     virtual void init() {
         OnInitialize();
         ManagersBehaviour::RegisterCallbackObject(this);
     }
 
+    /// Makes a new T and publishes it as Instance(); the replaced one lives on.
     static T* makeInstance() {
         // Every manager ever made lives for the whole process; the list keeps the replaced
         // ones reachable.
@@ -52,18 +55,19 @@ protected:
         instance.store(manager, std::memory_order_release);
         return manager;
     }
+    /// Runs the initialisation step of `manager`.
     static void runInit(T* manager) { static_cast<ManagerBase*>(manager)->init(); }
 
 private:
     static inline std::atomic<T*> instance{nullptr};
 };
 
-// A manager without modules.
+/// A manager without modules.
 template <class T>
 class SimpleManagerBase : public ManagerBase<T> {
 public:
-    // Makes a new manager, makes it Instance() and initialises it; main thread. What
-    // OnInitialize throws propagates (Instance() then is the new, unregistered manager).
+    /// Makes a new manager, makes it Instance() and initialises it; main thread. What
+    /// OnInitialize throws propagates (Instance() then is the new, unregistered manager).
     static T* Initialize() {
         T* manager = ManagerBase<T>::makeInstance();
         ManagerBase<T>::runInit(manager);
@@ -74,16 +78,16 @@ protected:
     SimpleManagerBase() = default;
 };
 
-// A manager with one module behind the module interface MT1.
+/// A manager with one module behind the module interface MT1.
 template <class T, class MT1>
 class ModuleManagerBase : public ManagerBase<T> {
 public:
-    // The manager's module, set by Initialize before the module is initialised.
+    /// The manager's module, set by Initialize before the module is initialised.
     MT1* Module = nullptr;
 
-    // Makes a new manager, then fetches MT2 from the module cache (made and initialised once
-    // per process), then initialises the manager; main thread. What the module's or the
-    // manager's OnInitialize throws propagates.
+    /// Makes a new manager, then fetches MT2 from the module cache (made and initialised once
+    /// per process), then initialises the manager; main thread. What the module's or the
+    /// manager's OnInitialize throws propagates.
     template <class MT2>
     static T* Initialize() {
         static_assert(std::is_base_of_v<MT1, MT2>,
@@ -94,8 +98,8 @@ public:
         return manager;
     }
 
-    // Module as MT2; nullptr without a module; std::bad_cast if Module is not an MT2. Any
-    // thread once initialised.
+    /// Module as MT2; nullptr without a module; std::bad_cast if Module is not an MT2. Any
+    /// thread once initialised.
     template <class MT2>
     MT2* GetModule() const {
         if (!Module)
@@ -109,23 +113,24 @@ public:
 protected:
     ModuleManagerBase() = default;
 
+    /// Initialises the module (once per module class), then the manager.
     void init() override {
         ManagerModuleCache::InitializeModule(Module);
         ManagerBase<T>::init();
     }
 };
 
-// A manager with several modules behind the module interface MT1, in the order given.
+/// A manager with several modules behind the module interface MT1, in the order given.
 template <class T, class MT1>
 class MultiModuleManagerBase : public ManagerBase<T> {
 public:
-    // The manager's modules in type-argument order, set before they are initialised.
+    /// The manager's modules in type-argument order, set before they are initialised.
     std::vector<MT1*> Modules;
 
-    // Initialize<A>(), <A, B>(), <A, B, C>(): the modules are made (and registered) first,
-    // in type-argument order, then the manager. Initialize<>() runs init() again on the
-    // existing Instance and makes nothing; it throws std::logic_error if there is none. Main
-    // thread; what a module's or the manager's OnInitialize throws propagates.
+    /// Initialize<A>(), <A, B>(), <A, B, C>(): the modules are made (and registered) first,
+    /// in type-argument order, then the manager. Initialize<>() runs init() again on the
+    /// existing Instance and makes nothing; it throws std::logic_error if there is none. Main
+    /// thread; what a module's or the manager's OnInitialize throws propagates.
     template <class... MTs>
     static T* Initialize() {
         static_assert(sizeof...(MTs) <= 3, "a manager takes at most three module classes");
@@ -146,8 +151,8 @@ public:
         }
     }
 
-    // The first module whose run-time class is exactly MT2, or nullptr; never throws. Any
-    // thread once initialised.
+    /// The first module whose run-time class is exactly MT2, or nullptr; never throws. Any
+    /// thread once initialised.
     template <class MT2>
     MT2* GetModule() const {
         for (MT1* m : Modules) {
@@ -160,6 +165,7 @@ public:
 protected:
     MultiModuleManagerBase() = default;
 
+    /// Initialises the modules in order (each once per module class), then the manager.
     void init() override {
         for (MT1* m : Modules)
             ManagerModuleCache::InitializeModule(m);

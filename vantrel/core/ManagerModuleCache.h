@@ -1,6 +1,7 @@
 #pragma once
-// ManagerModuleCache: one instance of each module class per process, shared by every
-// manager that names the class, initialised at most once. Main thread only.
+/// @class Vantrel::ManagerModuleCache
+/// ManagerModuleCache: one instance of each module class per process, shared by every
+/// manager that names the class, initialised at most once. Main thread only.
 
 #include <memory>
 #include <typeindex>
@@ -12,7 +13,7 @@ namespace Vantrel {
 
 class ManagerModuleCache {
 public:
-    // The one instance of T, made (and registered with the lifecycle dispatcher) on first use.
+    /// The one instance of T, made (and registered with the lifecycle dispatcher) on first use.
     template <class T>
     static T* GetModule() {
         static_assert(std::is_base_of_v<ManagerModule, T>, "T must be a module class");
@@ -24,11 +25,12 @@ public:
         return made;
     }
 
-    // Runs module->OnInitialize() unless its run-time class already did. The flag is set
-    // after the call, so a failing OnInitialize is tried again next time. Throws
-    // std::invalid_argument for a null module or one the cache did not make.
+    /// Runs module->OnInitialize() unless its run-time class already did. The flag is set
+    /// after the call, so a failing OnInitialize is tried again next time. Throws
+    /// std::invalid_argument for a null module or one the cache did not make.
     static void InitializeModule(ManagerModule* module);
 
+    /// Whether a module of that run-time class has finished OnInitialize. Any thread.
     static bool IsInitialized(std::type_index moduleClass);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
-// PrivacySettingConfig: how the app asks for consent.
+/// @struct Vantrel::PrivacySettingConfig
+/// PrivacySettingConfig: how the app asks for consent.
 
 #include <string>
 
@@ -8,9 +9,9 @@
 namespace Vantrel {
 
 struct PrivacySettingConfig {
-    // false: consent is not asked and counts as granted.
+    /// false: consent is not asked and counts as granted.
     bool GDPREnabled = true;
-    // Full class name of the consent module the consent manager makes by name.
+    /// Full class name of the consent module the consent manager makes by name.
     std::string GDPRConsentModuleClass = "Vantrel.GDPRConsentMAXAdsModule";
 
     VANTREL_RECORD(PrivacySettingConfig, GDPREnabled, GDPRConsentModuleClass);

@@ -1,7 +1,8 @@
 #pragma once
-// TextForm(value): the text a value shows in logs and joined lists: strings as they are,
-// numbers in their shortest exact form, bools as "True"/"False", objects through their
-// ToString() or operator<<, a null pointer as empty text.
+/// @file
+/// TextForm(value): the text a value shows in logs and joined lists: strings as they are,
+/// numbers in their shortest exact form, bools as "True"/"False", objects through their
+/// ToString() or operator<<, a null pointer as empty text.
 
 #include <concepts>
 #include <memory>
@@ -24,6 +25,9 @@ concept Streamable = requires(std::ostream& out, const T& v) {
     out << v;
 };
 
+/// The text a value shows in log messages and records: True/False for bool, the text for
+/// strings, the number for numbers and enumerations, the pointee for (smart) pointers (empty
+/// for null), else ToString() or operator<<.
 template <class T>
 std::string TextForm(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {

@@ -1,5 +1,6 @@
 #pragma once
-// IAPProductType: whether a product can be bought again after use.
+/// @enum Vantrel::IAPProductType
+/// IAPProductType: whether a product can be bought again after use.
 
 #include <cstdint>
 

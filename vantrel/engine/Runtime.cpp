@@ -6,7 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "vantrel/engine/MainThread.h"
 #include "vantrel/engine/audio/AudioMixer.h"
+#include "vantrel/engine/audio/DeviceAudioOutput.h"
 #include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/storage/DataAssets.h"
 #include "vantrel/engine/base/EngineLog.h"
@@ -54,9 +56,11 @@ Runtime::Runtime(RuntimeOptions opts)
     behaviours.reserve(64);
     pendingDestroy.reserve(16);
     routines.reserve(16);
+    mainQueue = detail::OpenMainThreadQueue();
 }
 
 Runtime::~Runtime() {
+    detail::CloseMainThreadQueue(mainQueue);
     // Everything in the scene goes, survivors included.
     while (!objects.empty()) {
         SceneObject& root = objects.back()->GetTransform().Root().GetSceneObject();
@@ -136,6 +140,8 @@ void Runtime::Tick(double realDeltaSeconds) {
     // What the previous frame started sounds over the time up to this frame.
     if (audio)
         audio->Advance(realDeltaSeconds);
+    // What other threads posted since the last frame, before this frame's scripts.
+    mainQueue->Drain();
 
     forEachBehaviour([](Behaviour& b) {
         if (!b.started && b.IsActiveAndEnabled()) {
@@ -235,8 +241,17 @@ DataAssets& Runtime::Assets() {
 }
 
 AudioMixer& Runtime::Audio() {
-    if (!audio)
+    if (!audio) {
         audio = std::make_unique<AudioMixer>(options.assetRoot);
+        if (options.audioOutput == AudioOutputChoice::Device) {
+            try {
+                audio->SetOutput(MakePlatformAudioOutput());
+            } catch (const std::exception& e) {
+                EngineLog::Warning(std::string("no sound device (") + e.what() +
+                                   "): the sound is discarded");
+            }
+        }
+    }
     return *audio;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Draggable: lets the player drag its scene object across the horizontal plane with the
-// pointer. While dragged (from a press on the object's BoxCollider until the release) the
-// object follows the pointer at its current depth from the main camera, but keeps its
-// height: only its world x and z change.
+/// @class Vantrel::Draggable
+/// Draggable: lets the player drag its scene object across the horizontal plane with the
+/// pointer. While dragged (from a press on the object's BoxCollider until the release) the
+/// object follows the pointer at its current depth from the main camera, but keeps its
+/// height: only its world x and z change.
 
 #include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/render/Camera.h"
@@ -16,8 +17,9 @@ class Draggable : public Engine::Behaviour, public Engine::PointerDragReceiver {
 public:
     Draggable() = default;
 
-    // Takes the main camera and its own transform.
+    /// Takes the main camera and its own transform.
     void Start() override;
+    /// Moves the object to follow the pointer while a drag that began on it lasts.
     void OnPointerDrag() override;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
-// Ease: the easing curves a tween can follow, as authored values. Unset lets the tweening
-// code use its default curve. The values are stored in authored data: never renumber.
+/// @enum Vantrel::Ease
+/// Ease: the easing curves a tween can follow, as authored values. Unset lets the tweening
+/// code use its default curve. The values are stored in authored data: never renumber.
 
 #include <cstdint>
 
@@ -41,7 +42,7 @@ enum class Ease : std::int32_t {
     InOutBounce = 31,
 };
 
-// Authored data names one of these curves; a number that is none of them is refused when read.
+/// Authored data names one of these curves; a number that is none of them is refused when read.
 constexpr bool vantrelIsEnumMember(Ease value) {
     return value >= Ease::Unset && value <= Ease::InOutBounce;
 }

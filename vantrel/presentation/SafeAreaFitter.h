@@ -1,8 +1,9 @@
 #pragma once
-// SafeAreaFitter: keeps a UI panel spanning exactly the screen's safe area (the part free of
-// cut-outs and rounded corners). Every frame it compares the safe area with the one it last
-// applied and, when it has changed, sets the panel's anchors to that area as fractions of
-// the screen. Only the anchors change; the panel's offsets from them stay as authored.
+/// @class Vantrel::SafeAreaFitter
+/// SafeAreaFitter: keeps a UI panel spanning exactly the screen's safe area (the part free of
+/// cut-outs and rounded corners). Every frame it compares the safe area with the one it last
+/// applied and, when it has changed, sets the panel's anchors to that area as fractions of
+/// the screen. Only the anchors change; the panel's offsets from them stay as authored.
 
 #include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/render/LayoutRect.h"
@@ -13,8 +14,10 @@ namespace Vantrel {
 
 class SafeAreaFitter : public Engine::Behaviour {
 public:
+    /// A fitter of `safeAreaContent` (may be empty: nothing is fitted).
     explicit SafeAreaFitter(Engine::Ref<Engine::LayoutRect> safeAreaContent = {});
 
+    /// Sets the panel's anchors again when the safe area has changed since the last frame.
     void Update() override;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
-// TweenParam: the settings of one animation as a scene authors them. Every field is zero
-// (Ease::Unset) until authored.
+/// @struct Vantrel::TweenParam
+/// TweenParam: the settings of one animation as a scene authors them. Every field is zero
+/// (Ease::Unset) until authored.
 
 #include <glm/glm.hpp>
 
@@ -12,14 +13,14 @@
 namespace Vantrel {
 
 struct TweenParam {
-    float Size = 0;
-    float Duration = 0;
-    float Scale = 0;
-    float Value = 0;
-    float Delay = 0;
-    ::Vantrel::Ease Ease = ::Vantrel::Ease::Unset;
-    glm::vec3 Position{0.0f};
-    ::Vantrel::Engine::Color Color{};
+    float Size = 0;  ///< size setting
+    float Duration = 0;  ///< duration setting
+    float Scale = 0;  ///< scale setting
+    float Value = 0;  ///< generic value setting
+    float Delay = 0;  ///< delay setting
+    ::Vantrel::Ease Ease = ::Vantrel::Ease::Unset;  ///< the easing curve
+    glm::vec3 Position{0.0f};  ///< position setting
+    ::Vantrel::Engine::Color Color{};  ///< colour setting
 
     friend bool operator==(const TweenParam&, const TweenParam&) = default;
 

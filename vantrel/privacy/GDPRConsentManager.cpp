@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vantrel/core/AppConfig.h"
+#include "vantrel/core/ServiceFailures.h"
 #include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/storage/SettingsStore.h"
@@ -40,16 +41,28 @@ ConsentState& state() {
 // thread may still hold it) and consent is decided as without a module: refused. Otherwise
 // consent would stay undecided for the whole launch, and ads and notifications with it.
 void abandonModule(const char* step) {
-    std::string why = "unknown exception";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        why = e.what();
-    } catch (...) {
-    }
-    Engine::EngineLog::Error(std::string("GDPRConsentManager: the consent module's ") + step +
-                             " failed (" + why + "); consent is decided as without a module");
+    const std::string why = CurrentExceptionMessage();
+    ServiceFailures::Report("GDPRConsentManager", std::string("the consent module's ") + step +
+                                                      " failed (" + why +
+                                                      "); consent is decided as without a module");
     state().module.store(nullptr, std::memory_order_release);
+}
+
+// The configuration, or nullptr when it is missing or cannot be read (reported).
+AppConfig* readConfig() {
+    try {
+        if (AppConfig* config = AppConfig::Instance())
+            return config;
+        ServiceFailures::Report("GDPRConsentManager",
+                                MissingAssetMessage("AppConfig") +
+                                    ", so consent cannot be asked; it is decided as refused");
+    } catch (...) {
+        ServiceFailures::Report("GDPRConsentManager",
+                                "the \"AppConfig\" asset cannot be read (" +
+                                    CurrentExceptionMessage() +
+                                    "), so consent cannot be asked; it is decided as refused");
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -59,11 +72,12 @@ void GDPRConsentManager::Initialize() {
     if (s.started.exchange(true))
         return;
 
-    AppConfig* config = AppConfig::Instance();
+    // Without a readable configuration consent is decided as refused, so that nothing waits
+    // on it for the rest of the launch; the failure is reported.
+    AppConfig* config = readConfig();
     if (!config) {
-        throw std::runtime_error(
-            "GDPRConsentManager.Initialize: the app has no \"AppConfig\" asset, so consent "
-            "cannot be decided");
+        consentComplete(false);
+        return;
     }
     const PrivacySettingConfig settings = config->PrivacySetting;
     if (!settings.GDPREnabled) {
@@ -75,6 +89,11 @@ void GDPRConsentManager::Initialize() {
     GDPRConsentModule* module = s.ownedModule.get();
     s.module.store(module, std::memory_order_release);
     if (!module) {
+        ServiceFailures::Report(
+            "GDPRConsentManager",
+            "the consent module class \"" + settings.GDPRConsentModuleClass +
+                "\" (AppConfig PrivacySetting.GDPRConsentModuleClass) is not registered; "
+                "consent is decided as refused");
         consentComplete(false);
         return;
     }
@@ -99,8 +118,19 @@ void GDPRConsentManager::Initialize() {
                 consentComplete(true);
                 return;
             }
-            ShowConsentDialog(
-                [](PrivacyStatus answer) { consentComplete(answer == PrivacyStatus::Allowed); });
+            // This runs when the module has its answer, often later and outside the try
+            // below (for the mediation SDK, once the SDK has reported): a dialog that cannot
+            // be shown is contained here, or consent would stay undecided.
+            try {
+                ShowConsentDialog([](PrivacyStatus answer) {
+                    consentComplete(answer == PrivacyStatus::Allowed);
+                });
+            } catch (...) {
+                if (decided())
+                    throw;  // the decision was made; what failed was a service hearing it
+                abandonModule("ShowConsentDialog");
+                consentComplete(false);
+            }
         });
     } catch (...) {
         if (decided())

@@ -1,7 +1,8 @@
 #pragma once
-// MAXRemoteConfigPlugin: the platform half of the remote variables: asks the mediation SDK's
-// variable service to fetch, reports the names that arrived, and reads bool and string
-// values (the default when the service holds none).
+/// @class Vantrel::MAXRemoteConfigPlugin
+/// MAXRemoteConfigPlugin: the platform half of the remote variables: asks the mediation SDK's
+/// variable service to fetch, reports the names that arrived, and reads bool and string
+/// values (the default when the service holds none).
 
 #include <string>
 
@@ -15,18 +16,21 @@ public:
     MAXRemoteConfigPlugin(const MAXRemoteConfigPlugin&) = delete;
     MAXRemoteConfigPlugin& operator=(const MAXRemoteConfigPlugin&) = delete;
 
-    // Raised with the names of the variables received, on the thread that delivered them.
+    /// Raised with the names of the variables received, on the thread that delivered them.
     VariableUpdateEvent<MAXRemoteConfigPlugin>& OnVariableUpdate() { return onVariableUpdate; }
 
-    // Main thread, once the SDK has initialised.
+    /// Main thread, once the SDK has initialised.
     virtual void LoadVariables() = 0;
+    /// The SDK's value as a bool, or the default. Any thread.
     virtual bool GetBoolVariable(const std::string& key, bool defaultValue) = 0;
+    /// The SDK's value as text, or the default. Any thread.
     virtual std::string GetStringVariable(const std::string& key,
                                           const std::string& defaultValue) = 0;
 
 protected:
     MAXRemoteConfigPlugin() = default;
 
+    /// Raises OnVariableUpdate; for the platform plugin, on the thread the SDK reports on.
     void RaiseVariableUpdate(const VariableNames& names) const { onVariableUpdate.Invoke(names); }
 
 private:

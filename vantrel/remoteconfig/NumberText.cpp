@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace Vantrel {
 namespace {
@@ -68,56 +69,89 @@ std::optional<T> parseInteger(std::string_view text, const NumberFormat& format)
     return static_cast<T>(-static_cast<T>(magnitude));
 }
 
+// Takes the digits at the front of the text; how many there were.
+std::size_t takeDigits(std::string_view& text, std::string& into) {
+    std::size_t count = 0;
+    while (!text.empty() && isDigit(text.front())) {
+        into.push_back(text.front());
+        text.remove_prefix(1);
+        ++count;
+    }
+    return count;
+}
+
+// Takes an exponent ("e", an optional sign, digits) when one is there. False when the text
+// has an "e" without digits after it.
+bool takeExponent(std::string_view& text, std::string& into, const NumberFormat* format) {
+    if (text.empty() || (text.front() != 'e' && text.front() != 'E'))
+        return true;
+    text.remove_prefix(1);
+    into.push_back('e');
+    if (consume(text, "-") || (format && consume(text, format->negativeSign)))
+        into.push_back('-');
+    else
+        consume(text, "+");
+    return takeDigits(text, into) > 0;
+}
+
+// The plain invariant form, "[+|-]digits[.digits][e[+|-]digits]" without group separators,
+// as "[-]digits[.digits][e[-]digits]" for strtod; nothing when the text is not of that form.
+// It reads the same on every device: "1.5" is one and a half under any locale.
+std::optional<std::string> invariantFloatText(std::string_view text) {
+    text = trimmed(text);
+    std::string plain;
+    if (consume(text, "-"))
+        plain.push_back('-');
+    else
+        consume(text, "+");
+    std::size_t digits = takeDigits(text, plain);
+    if (consume(text, ".")) {
+        plain.push_back('.');
+        digits += takeDigits(text, plain);
+    }
+    if (digits == 0 || !takeExponent(text, plain, nullptr) || !text.empty())
+        return std::nullopt;
+    return plain;
+}
+
+// Whether the lengths of the integral part's digit groups are those of grouped digits: the
+// first of one to three digits, every other of exactly three.
+bool wholeGroups(const std::vector<std::size_t>& groups) {
+    if (groups.size() < 2)
+        return true;  // no group separator
+    if (groups.front() < 1 || groups.front() > 3)
+        return false;
+    for (std::size_t i = 1; i < groups.size(); ++i) {
+        if (groups[i] != 3)
+            return false;
+    }
+    return true;
+}
+
 // Rewrites a number of the locale's form as "[-]digits[.digits][e[-]digits]" for strtod,
-// or gives nothing when the text is not of that form.
-std::optional<std::string> plainFloatText(std::string_view text, const NumberFormat& format) {
+// or gives nothing when the text is not of that form. A group separator stands only between
+// whole groups of three digits before the decimal separator ("1.234,5" under a decimal
+// comma), so a text of another form is not silently read as a different number.
+std::optional<std::string> localFloatText(std::string_view text, const NumberFormat& format) {
     text = trimmed(text);
     std::string plain;
     if (takeSign(text, format))
         plain.push_back('-');
     const bool grouping =
         !format.groupSeparator.empty() && format.groupSeparator != format.decimalSeparator;
+    std::vector<std::size_t> groups{takeDigits(text, plain)};
+    while (grouping && groups.back() > 0 && consume(text, format.groupSeparator))
+        groups.push_back(takeDigits(text, plain));
+    if (!wholeGroups(groups))
+        return std::nullopt;
     std::size_t digits = 0;
-    while (!text.empty()) {
-        if (isDigit(text.front())) {
-            plain.push_back(text.front());
-            text.remove_prefix(1);
-            ++digits;
-        } else if (grouping && digits > 0 && text.starts_with(format.groupSeparator) &&
-                   text.size() > format.groupSeparator.size() &&
-                   isDigit(text[format.groupSeparator.size()])) {
-            text.remove_prefix(format.groupSeparator.size());  // between two digits only
-        } else {
-            break;
-        }
-    }
+    for (std::size_t group : groups)
+        digits += group;
     if (consume(text, format.decimalSeparator)) {
         plain.push_back('.');
-        while (!text.empty() && isDigit(text.front())) {
-            plain.push_back(text.front());
-            text.remove_prefix(1);
-            ++digits;
-        }
+        digits += takeDigits(text, plain);
     }
-    if (digits == 0)
-        return std::nullopt;
-    if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
-        text.remove_prefix(1);
-        plain.push_back('e');
-        if (consume(text, "-") || consume(text, format.negativeSign))
-            plain.push_back('-');
-        else
-            consume(text, "+");
-        std::size_t exponentDigits = 0;
-        while (!text.empty() && isDigit(text.front())) {
-            plain.push_back(text.front());
-            text.remove_prefix(1);
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return std::nullopt;
-    }
-    if (!text.empty())
+    if (digits == 0 || !takeExponent(text, plain, &format) || !text.empty())
         return std::nullopt;
     return plain;
 }
@@ -130,7 +164,9 @@ locale_t cLocale() {
 
 template <class T>
 std::optional<T> parseFloating(std::string_view text, const NumberFormat& format) {
-    const std::optional<std::string> plain = plainFloatText(text, format);
+    std::optional<std::string> plain = invariantFloatText(text);
+    if (!plain)
+        plain = localFloatText(text, format);
     if (!plain)
         return std::nullopt;
     char* end = nullptr;

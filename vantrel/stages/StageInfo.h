@@ -1,5 +1,6 @@
 #pragma once
-// StageInfo: the catalogue's record of one playable stage.
+/// @class Vantrel::StageInfo
+/// StageInfo: the catalogue's record of one playable stage.
 
 #include "vantrel/engine/storage/JsonRecord.h"
 #include "vantrel/stages/IndexInfo.h"
@@ -10,7 +11,9 @@ class StageInfo {
 public:
     StageInfo() = default;
 
+    /// The stage's address.
     const IndexInfo& Index() const { return _index; }
+    /// Sets the stage's address.
     void SetIndex(const IndexInfo& value) { _index = value; }
 
 private:

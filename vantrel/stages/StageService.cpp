@@ -4,9 +4,33 @@
 #include <span>
 #include <stdexcept>
 
+#include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/engine/storage/DataAssets.h"
 
 namespace Vantrel {
+
+StageService StageService::Create(std::shared_ptr<const StageInfoRepository> catalogue) {
+    if (!catalogue)
+        throw std::invalid_argument("StageService::Create: the stage catalogue is null");
+    StageService service;
+    service._stageInfoRepository = std::move(catalogue);
+    service._progressInfoRepository = StageProgressInfoRepository::GetOrCreate();
+    return service;
+}
+
+StageService StageService::FromAsset(std::string_view catalogueName) {
+    Engine::DataAssets& assets = Engine::Runtime::Require().Assets();
+    std::shared_ptr<const StageInfoRepository> catalogue =
+        assets.Load<StageInfoRepository>(catalogueName);
+    if (!catalogue) {
+        throw std::runtime_error("StageService: the stage catalogue \"" +
+                                 std::string(catalogueName) + "\" was not found (looked for " +
+                                 assets.PathOf(catalogueName).string() + " under the asset root " +
+                                 assets.Root().string() + ")");
+    }
+    return Create(std::move(catalogue));
+}
 
 const StageInfo* StageService::RestoreStageInfo() {
     const StageInfoRepository& stages = catalogue();

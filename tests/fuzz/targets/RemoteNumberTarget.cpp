@@ -1,6 +1,7 @@
 // The remote variables' number reader: the first byte picks a locale's separators, the rest is
 // the text a remote value carries. A text read as a number of one type reads the same in the
-// wider types, and the general form of every value read reads back as the same value.
+// wider types, the general form of every value read reads back as the same value, and a
+// plain invariant number ("1.5") reads as the same value under every locale.
 
 #include <cmath>
 #include <cstring>
@@ -71,6 +72,14 @@ void RemoteNumber(Input input) {
         VANTREL_FUZZ_CHECK(kTarget, f && *f == static_cast<float>(*i64),
                            "an integer text reads as another float: \"" + std::string(text) + "\"");
         CheckGeneralForm(*i64, format, ParseInt64, "int64");
+    }
+    // A text in the plain invariant form reads as its invariant value under every locale.
+    if (text.find_first_not_of("0123456789.eE+- \t\n\v\f\r") == std::string_view::npos) {
+        if (const auto invariant = ParseDouble(text, NumberFormat::Invariant())) {
+            VANTREL_FUZZ_CHECK(kTarget, d && Same(*d, *invariant),
+                               "the invariant number \"" + std::string(text) +
+                                   "\" reads as another value under a locale");
+        }
     }
     if (f)
         CheckGeneralForm(*f, format, ParseFloat, "float");

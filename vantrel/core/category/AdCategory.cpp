@@ -3,10 +3,15 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "vantrel/core/AdCategoryText.h"
+#include "vantrel/core/AppConfig.h"
+#include "vantrel/engine/Runtime.h"
 
 namespace Vantrel {
 namespace {
@@ -15,20 +20,72 @@ namespace {
     throw std::invalid_argument("AdCategory: \"" + std::string(name) + "\" " + why);
 }
 
-// The generated table ends with a null entry, so that it compiles with no members.
-std::span<const char* const> generatedNames() {
-    constexpr std::size_t count = std::size(GeneratedAdCategory::MemberNames) - 1;
-    return {GeneratedAdCategory::MemberNames, count};
+// The member names of one configured list, by the generator's rule.
+struct NameTable {
+    std::vector<std::string> categories;  // the configured texts it was made from
+    std::vector<std::string> names;       // empty where the position has no member
+    std::vector<const char*> table;     // into names; null where there is no member
+};
+
+struct NameTables {
+    std::mutex mutex;
+    // Every table ever made stays: a span handed out earlier must stay valid.
+    std::vector<std::unique_ptr<NameTable>> made;
+};
+
+NameTables& tables() {
+    static auto* t = new NameTables();  // process-wide, never destroyed
+    return *t;
+}
+
+// The names of the running app's configuration (the Android ad-unit list, the one the ad
+// module maps), so that the kit converts exactly as the header the game generated from that
+// configuration declares, whatever header the kit itself was built with. Without a runtime
+// or a configuration there are no names (numbers still convert).
+std::span<const char* const> configuredNames() {
+    Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (!runtime)
+        return {};
+    const AppConfig* config = nullptr;
+    try {
+        config = AppConfig::Instance();
+    } catch (...) {
+        return {};  // an unreadable configuration is reported by the services that read it
+    }
+    if (!config)
+        return {};
+    // Compared by content: a reloaded configuration may sit where the old one was.
+    std::vector<std::string> categories;
+    for (const MAXAdsAdUnitConfig& unit : config->MAXAds.Android.AdUnitList)
+        categories.push_back(unit.Category);
+    NameTables& t = tables();
+    std::lock_guard lock(t.mutex);
+    if (!t.made.empty() && t.made.back()->categories == categories)
+        return t.made.back()->table;
+    auto table = std::make_unique<NameTable>();
+    for (const std::string& category : categories) {
+        const std::string_view text = AdCategoryText::Trim(category);
+        if (text.empty())
+            continue;  // no placement, no position
+        const bool member =
+            !AdCategoryText::IsDecimal(text) && !AdCategoryText::MemberNameRefusal(text);
+        table->names.emplace_back(member ? std::string(text) : std::string());
+    }
+    for (const std::string& name : table->names)
+        table->table.push_back(name.empty() ? nullptr : name.c_str());
+    table->categories = std::move(categories);
+    t.made.push_back(std::move(table));
+    return t.made.back()->table;
 }
 
 }  // namespace
 
 std::span<const char* const> AdCategoryMemberNames() {
-    return generatedNames();
+    return configuredNames();
 }
 
 AdCategory ToAdCategory(std::string_view name) {
-    return ToAdCategory(name, generatedNames());
+    return ToAdCategory(name, configuredNames());
 }
 
 AdCategory ToAdCategory(std::string_view name, std::span<const char* const> memberNames) {

@@ -1,6 +1,7 @@
 #pragma once
-// DummyIAPModule: the placeholder purchase back end: never initialised, never calls back,
-// knows no product.
+/// @class Vantrel::DummyIAPModule
+/// DummyIAPModule: the placeholder purchase back end: never initialised, never calls back,
+/// knows no product.
 
 #include "vantrel/core/NoOpModule.h"
 #include "vantrel/device/facades/IAPModule.h"
@@ -14,7 +15,7 @@ public:
     void Restore(std::function<void(bool)>) override {}
     void Debug_ConsumeAllProducts() override {}
     IAPMetadata GetMetadata(IAPProduct) override { return {}; }
-    // A new listener on every call: nothing raises it.
+    /// A new listener on every call: nothing raises it.
     std::shared_ptr<IAPListener> GetListener() override { return std::make_shared<IAPListener>(); }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// DummyNotificationModule: the placeholder notification back end; does nothing.
+/// @class Vantrel::DummyNotificationModule
+/// DummyNotificationModule: the placeholder notification back end; does nothing.
 
 #include "vantrel/core/NoOpModule.h"
 #include "vantrel/device/facades/NotificationModule.h"

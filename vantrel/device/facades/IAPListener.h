@@ -1,6 +1,7 @@
 #pragma once
-// IAPListener: the events of a purchase module. Subscribing and unsubscribing are safe from
-// any thread; handlers run in subscription order on the raising thread.
+/// @class Vantrel::IAPListener
+/// IAPListener: the events of a purchase module. Subscribing and unsubscribing are safe from
+/// any thread; handlers run in subscription order on the raising thread.
 
 #include <string>
 
@@ -12,12 +13,17 @@ namespace Vantrel {
 
 class IAPListener {
 public:
-    Engine::OwnedEvent<IAPListener> OnInitialized;
+    Engine::OwnedEvent<IAPListener> OnInitialized;  ///< the store connection is ready
+    /// The store connection failed, with the reason.
     Engine::OwnedEvent<IAPListener, const std::string&> OnFailedToInitialize;
+    /// A purchase ended, with the product and the result.
     Engine::OwnedEvent<IAPListener, IAPProduct, IAPResult> OnPurchased;
 
+    /// Raises OnInitialized; for the owning module.
     void InvokeInitialized() { OnInitialized.Invoke(); }
+    /// Raises OnFailedToInitialize; for the owning module.
     void InvokeFailedToInitialize(const std::string& error) { OnFailedToInitialize.Invoke(error); }
+    /// Raises OnPurchased; for the owning module.
     void InvokePurchased(IAPProduct product, IAPResult result) {
         OnPurchased.Invoke(product, result);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// IAPProduct: the products on sale. This app sells none; a game adds its products as values
-// (and their store identifiers to IAPProductIdConverter).
+/// @enum Vantrel::IAPProduct
+/// IAPProduct: the products on sale. This app sells none; a game adds its products as values
+/// (and their store identifiers to IAPProductIdConverter).
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #pragma once
-// IAPProductIdConverter: the store's product identifier of each IAPProduct. The table starts
-// empty; a game that sells products adds them. Safe from any thread.
+/// @class Vantrel::IAPProductIdConverter
+/// IAPProductIdConverter: the store's product identifier of each IAPProduct. The table starts
+/// empty; a game that sells products adds them. Safe from any thread.
 
 #include <string>
 #include <string_view>
@@ -13,13 +14,13 @@ class IAPProductIdConverter {
 public:
     IAPProductIdConverter() = delete;
 
-    // Adds or replaces the identifier of `product`.
+    /// Adds or replaces the identifier of `product`.
     static void SetProductId(IAPProduct product, std::string productId);
 
-    // The identifier of `product`; std::out_of_range naming the product when it has none.
+    /// The identifier of `product`; std::out_of_range naming the product when it has none.
     static std::string ToProductIdString(IAPProduct product);
-    // The first product (in the order they were added) with exactly this identifier;
-    // IAPProduct::None when there is none.
+    /// The first product (in the order they were added) with exactly this identifier;
+    /// IAPProduct::None when there is none.
     static IAPProduct ToIAPProduct(std::string_view productId);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// IAPResult: how a purchase ended.
+/// @enum Vantrel::IAPResult
+/// IAPResult: how a purchase ended.
 
 #include <cstdint>
 

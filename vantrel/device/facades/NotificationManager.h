@@ -1,6 +1,8 @@
 #pragma once
-// NotificationManager: the notification facade. Its module starts only once the consent
-// decision is known, and then hears the decision.
+/// @class Vantrel::NotificationManager
+/// NotificationManager: the notification facade. Its module starts only once the consent
+/// decision is known, and then hears the decision; both happen on the main thread, where the
+/// decision arrives.
 
 #include "vantrel/core/ManagerBase.h"
 #include "vantrel/device/facades/NotificationModule.h"
@@ -11,7 +13,7 @@ class NotificationManager final
     : public ModuleManagerBase<NotificationManager, NotificationModule> {
 public:
 protected:
-    // Waits for the consent decision; then the base initialisation and the decision.
+    /// Waits for the consent decision; then the base initialisation and the decision.
     void init() override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
-// NotificationModule: a notification back end of NotificationManager.
+/// @class Vantrel::NotificationModule
+/// NotificationModule: a notification back end of NotificationManager.
 
 #include "vantrel/core/GDPRPrivacyModule.h"
 #include "vantrel/core/ManagerModule.h"

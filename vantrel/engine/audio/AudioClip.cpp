@@ -1,15 +1,15 @@
 #include "vantrel/engine/audio/AudioClip.h"
 
-#include <sndfile.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
-#include <limits>
+#include "vantrel/engine/audio/internal/AudioDecoders.h"
 
 namespace Vantrel::Engine {
 namespace {
-
-struct SndFileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
 
 std::string describe(const std::filesystem::path& file) {
     return "audio clip \"" + file.string() + "\"";
@@ -40,36 +40,29 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sa
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Decode(const std::filesystem::path& file) {
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
-    if (!sf)
-        throw AudioClipError(describe(file) + ": " + sf_strerror(nullptr));
-    if (info.channels < 1 || info.samplerate <= 0 || info.frames < 0)
-        throw AudioClipError(describe(file) + ": no usable audio stream");
-    const auto fileChannels = static_cast<std::size_t>(info.channels);
-    if (static_cast<std::uint64_t>(info.frames) >
-        std::numeric_limits<std::size_t>::max() / sizeof(float) / fileChannels)
-        throw AudioClipError(describe(file) + ": too long to hold in memory");
+    const std::string what = describe(file);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw AudioClipError(what + ": cannot be opened: " + std::strerror(errno));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw AudioClipError(what + ": cannot be read: " + std::strerror(errno));
 
-    std::vector<float> decoded(static_cast<std::size_t>(info.frames) * fileChannels);
-    // Vorbis streams may hold fewer frames than the header announced; keep what came.
-    const sf_count_t read = sf_readf_float(sf.get(), decoded.data(), info.frames);
-    if (read < 0 || (read == 0 && info.frames > 0))
-        throw AudioClipError(describe(file) + ": " + sf_strerror(sf.get()));
-    const auto frames = static_cast<std::size_t>(read);
-    decoded.resize(frames * fileChannels);
-
-    const int channels = info.channels >= 2 ? 2 : 1;
-    if (info.channels > 2) {
+    AudioDecoding::DecodedAudio decoded = AudioDecoding::Decode(bytes, what);
+    const auto fileChannels = static_cast<std::size_t>(decoded.channels);
+    const std::size_t frames = decoded.samples.size() / fileChannels;
+    const int channels = decoded.channels >= 2 ? 2 : 1;
+    if (decoded.channels > 2) {
         std::vector<float> stereo(frames * 2);
         for (std::size_t f = 0; f < frames; ++f) {
-            stereo[2 * f] = decoded[f * fileChannels];
-            stereo[2 * f + 1] = decoded[f * fileChannels + 1];
+            stereo[2 * f] = decoded.samples[f * fileChannels];
+            stereo[2 * f + 1] = decoded.samples[f * fileChannels + 1];
         }
-        decoded = std::move(stereo);
+        decoded.samples = std::move(stereo);
     }
-    return std::make_shared<const AudioClip>(file.stem().string(), info.samplerate, channels,
-                                             std::move(decoded));
+    return std::make_shared<const AudioClip>(file.stem().string(), decoded.sampleRate, channels,
+                                             std::move(decoded.samples));
 }
 
 }  // namespace Vantrel::Engine

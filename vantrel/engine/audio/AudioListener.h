@@ -1,7 +1,8 @@
 #pragma once
-// AudioListener: the component that hears the app's sound. The mix reaches the output only
-// while at least one listener is active and enabled; without one the output gets silence,
-// and sources still advance.
+/// @class Vantrel::Engine::AudioListener
+/// AudioListener: the component that hears the app's sound. The mix reaches the output only
+/// while at least one listener is active and enabled; without one the output gets silence,
+/// and sources still advance.
 
 #include "vantrel/engine/scene/Behaviour.h"
 

@@ -6,6 +6,8 @@
 
 #include "vantrel/engine/audio/AudioListener.h"
 #include "vantrel/engine/audio/AudioSource.h"
+#include "vantrel/engine/audio/DeviceAudioOutput.h"
+#include "vantrel/engine/audio/internal/DeviceMix.h"
 #include "vantrel/engine/base/EngineLog.h"
 
 namespace Vantrel::Engine {
@@ -30,8 +32,18 @@ AudioMixer::~AudioMixer() = default;
 void AudioMixer::SetOutput(std::unique_ptr<AudioOutput> next) {
     if (!next)
         next = std::make_unique<NullAudioOutput>();
+    auto* nextDevice = dynamic_cast<DeviceAudioOutput*>(next.get());
+    std::shared_ptr<DeviceMix> nextMix;
+    if (nextDevice) {
+        nextMix = std::make_shared<DeviceMix>(sampleRate);
+        nextDevice->Attach(nextMix);
+    }
     next->Open(sampleRate);
-    output = std::move(next);
+    output = std::move(next);  // the old device stops here, before its mix goes
+    device = nextDevice;
+    deviceMix = std::move(nextMix);
+    underrunsLogged = 0;
+    underrunLogged = false;
 }
 
 bool AudioMixer::HasListener() const {
@@ -48,6 +60,10 @@ void AudioMixer::Advance(double seconds) {
     auto frames = static_cast<std::size_t>(whole);
     if (frames == 0)
         return;
+    if (device) {
+        advanceDevice(frames);
+        return;
+    }
     if (!output->WantsSamples()) {
         move(frames, false, nullptr);
         return;
@@ -65,6 +81,34 @@ void AudioMixer::Advance(double seconds) {
             return;
         }
         frames -= block;
+    }
+}
+
+void AudioMixer::advanceDevice(std::size_t frames) {
+    if (auto failure = device->Failure()) {
+        EngineLog::Warning("audio device " + device->Describe() + " stopped (" + *failure +
+                           "): the sound is discarded from now on");
+        output = std::make_unique<NullAudioOutput>();
+        device = nullptr;
+        deviceMix.reset();
+        move(frames, false, nullptr);
+        return;
+    }
+    deviceMix->Publish(sources, HasListener());
+    move(frames, false, nullptr);
+    deviceMix->AfterAdvance(sources);
+
+    const std::uint64_t underruns = device->Underruns();
+    const auto second = static_cast<std::uint64_t>(sampleRate);
+    if (underruns > underrunsLogged &&
+        (!underrunLogged || framesAdvanced - underrunLogFrame >= second)) {
+        const std::uint64_t fresh = underruns - underrunsLogged;
+        EngineLog::Warning("audio device " + device->Describe() + ": " + std::to_string(fresh) +
+                           (fresh == 1 ? " underrun" : " underruns") + " since the last report (" +
+                           std::to_string(underruns) + " since it opened)");
+        underrunsLogged = underruns;
+        underrunLogFrame = framesAdvanced;
+        underrunLogged = true;
     }
 }
 

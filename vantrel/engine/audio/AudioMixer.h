@@ -1,8 +1,9 @@
 #pragma once
-// AudioMixer: the runtime's software mixer. Every frame the runtime advances it by the real
-// time that passed; it mixes the live audio sources into interleaved stereo float frames at
-// its sample rate and hands them to its output. It also keeps the clips loaded from the
-// asset root. Used on the runtime's main thread only.
+/// @class Vantrel::Engine::AudioMixer
+/// AudioMixer: the runtime's software mixer. Every frame the runtime advances it by the real
+/// time that passed; it mixes the live audio sources into interleaved stereo float frames at
+/// its sample rate and hands them to its output. It also keeps the clips loaded from the
+/// asset root. Used on the runtime's main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,42 +20,51 @@ namespace Vantrel::Engine {
 
 class AudioListener;
 class AudioSource;
+class DeviceAudioOutput;
+class DeviceMix;
 
 class AudioMixer {
 public:
+    /// The sample rate when none is given.
     static constexpr int kDefaultSampleRate = 48000;
 
+    /// A mixer at `sampleRate` that loads clips from `assetRoot`, with no output.
     explicit AudioMixer(std::filesystem::path assetRoot = {}, int sampleRate = kDefaultSampleRate);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
+    /// The frames per second it mixes at.
     int SampleRate() const { return sampleRate; }
 
-    // Where the sound goes from now on (opened here with the mixer's rate; an output that
-    // cannot open throws and the old one stays). nullptr: no output. An output that fails
-    // while writing is dropped, with an error in the engine log.
+    /// Where the sound goes from now on (opened here with the mixer's rate; an output that
+    /// cannot open throws and the old one stays). nullptr: no output. An output that fails
+    /// while writing is dropped, with an error in the engine log. A device output
+    /// (DeviceAudioOutput) mixes on its own thread from what Advance hands it; one that stops
+    /// on its own is dropped with a warning, and its underruns are logged at most once a
+    /// second of real time.
     void SetOutput(std::unique_ptr<AudioOutput> output);
+    /// The current output.
     AudioOutput& Output() const { return *output; }
 
-    // Moves on by `seconds` of real time: mixes that many frames into the output, or only
-    // advances the sources when the output takes no samples. Fractions of a frame carry
-    // over to the next call.
+    /// Moves on by `seconds` of real time: mixes that many frames into the output, or only
+    /// advances the sources when the output takes no samples. Fractions of a frame carry
+    /// over to the next call.
     void Advance(double seconds);
 
-    // Mixes the next `frames` frames into `stereoOut` (overwritten), advancing every source;
-    // the output is not involved.
+    /// Mixes the next `frames` frames into `stereoOut` (overwritten), advancing every source;
+    /// the output is not involved.
     void Render(float* stereoOut, std::size_t frames);
 
-    // Frames the mixer has moved on since it was made.
+    /// Frames the mixer has moved on since it was made.
     std::uint64_t FramesAdvanced() const { return framesAdvanced; }
 
-    // Whether a listener is there to hear the mix.
+    /// Whether a listener is there to hear the mix.
     bool HasListener() const;
 
-    // The clip in `file` (relative paths are under the asset root), decoded on first use
-    // and kept. A file that cannot be read writes an error to the engine log and gives
-    // nullptr; it is tried again on the next call.
+    /// The clip in `file` (relative paths are under the asset root), decoded on first use
+    /// and kept. A file that cannot be read writes an error to the engine log and gives
+    /// nullptr; it is tried again on the next call.
     std::shared_ptr<const AudioClip> LoadClip(const std::filesystem::path& file);
 
 private:
@@ -65,10 +75,16 @@ private:
     void addListener(AudioListener* listener);
     void removeListener(AudioListener* listener);
     void move(std::size_t frames, bool withSamples, float* stereoOut);
+    void advanceDevice(std::size_t frames);
 
     std::filesystem::path assetRoot;
     int sampleRate;
     std::unique_ptr<AudioOutput> output;
+    DeviceAudioOutput* device = nullptr;  // output, when it is a device
+    std::shared_ptr<DeviceMix> deviceMix;
+    std::uint64_t underrunsLogged = 0;
+    std::uint64_t underrunLogFrame = 0;
+    bool underrunLogged = false;
     std::vector<AudioSource*> sources;
     std::vector<AudioListener*> listeners;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;

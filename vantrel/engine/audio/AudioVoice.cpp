@@ -1,6 +1,7 @@
 #include "vantrel/engine/audio/AudioVoice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Vantrel::Engine {
@@ -88,6 +89,11 @@ bool mixVoice(AudioVoice& voice, float* out, std::size_t frames, double step, fl
 }
 
 }  // namespace
+
+std::uint64_t AudioVoice::NextId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool AudioVoice::Mix(float* out, std::size_t frames, double step, float gain, bool loop) {
     if (frames == 0)

@@ -1,8 +1,9 @@
 #pragma once
-// The desktop's address opener: hands the address to xdg-open (or another opener program)
-// as its one argument, started directly, never through a shell, so nothing in the address
-// can change the command. Without the program it opens nothing and says so in the engine
-// log.
+/// @file
+/// The desktop's address opener: hands the address to xdg-open (or another opener program)
+/// as its one argument, started directly, never through a shell, so nothing in the address
+/// can change the command. Without the program it opens nothing and says so in the engine
+/// log.
 
 #include <string>
 
@@ -10,8 +11,8 @@
 
 namespace Vantrel::Engine {
 
-// `program` is a name looked up on PATH or a path with a '/'. An address that is empty or
-// starts with '-' (which the program would read as an option) is not opened.
+/// `program` is a name looked up on PATH or a path with a '/'. An address that is empty or
+/// starts with '-' (which the program would read as an option) is not opened.
 AddressOpener DesktopAddressOpener(std::string program = "xdg-open");
 
 }  // namespace Vantrel::Engine

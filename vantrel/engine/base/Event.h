@@ -1,9 +1,10 @@
 #pragma once
-// Event<Args...>: the project's one multicast event. Handlers run in subscription order
-// on the invoking thread; subscribing and unsubscribing are safe from any thread.
-// Subscribe returns a token for Unsubscribe; SubscribeScoped returns a Subscription that
-// unsubscribes when it is destroyed, for subscribers that live shorter than the event.
-// OwnedEvent<Owner, Args...> is the face of an event that only its owner may raise.
+/// @class Vantrel::Engine::Event
+/// Event<Args...>: the project's one multicast event. Handlers run in subscription order
+/// on the invoking thread; subscribing and unsubscribing are safe from any thread.
+/// Subscribe returns a token for Unsubscribe; SubscribeScoped returns a Subscription that
+/// unsubscribes when it is destroyed, for subscribers that live shorter than the event.
+/// OwnedEvent<Owner, Args...> is the face of an event that only its owner may raise.
 
 #include <atomic>
 #include <cstdint>
@@ -15,14 +16,14 @@
 
 namespace Vantrel::Engine {
 
-// Identifies one subscription; 0 is never handed out.
+/// Identifies one subscription; 0 is never handed out.
 using EventToken = std::uint64_t;
 
 namespace EventDetail {
 
-// What a Subscription holds of its event: the event itself until the event is destroyed.
-// The mutex orders an unsubscribing Subscription against the event's destruction, so either
-// may go first, on any thread.
+/// What a Subscription holds of its event: the event itself until the event is destroyed.
+/// The mutex orders an unsubscribing Subscription against the event's destruction, so either
+/// may go first, on any thread.
 struct Anchor {
     std::mutex mutex;
     void* event = nullptr;
@@ -31,18 +32,21 @@ struct Anchor {
 
 }  // namespace EventDetail
 
-// One subscription that ends when this object is destroyed or reset. Move-only; an empty
-// one (default-made, moved from, reset) does nothing. It may outlive its event: then it
-// has nothing left to remove.
+/// One subscription that ends when this object is destroyed or reset. Move-only; an empty
+/// one (default-made, moved from, reset) does nothing. It may outlive its event: then it
+/// has nothing left to remove.
 class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
+    /// For Event::SubscribeScoped.
     Subscription(std::weak_ptr<EventDetail::Anchor> anchor, EventToken token)
         : anchor(std::move(anchor)), token(token) {}
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
+    /// Takes the subscription over; `other` is left empty.
     Subscription(Subscription&& other) noexcept
         : anchor(std::move(other.anchor)), token(std::exchange(other.token, 0)) {}
+    /// Ends the subscription held, then takes over `other`'s.
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();
@@ -53,7 +57,7 @@ public:
     }
     ~Subscription() { Reset(); }
 
-    // Unsubscribes now; afterwards this object is empty.
+    /// Unsubscribes now; afterwards this object is empty.
     void Reset() noexcept {
         if (token == 0)
             return;
@@ -66,8 +70,9 @@ public:
         token = 0;
     }
 
-    // The token of the subscription held, 0 when empty.
+    /// The token of the subscription held, 0 when empty.
     EventToken Token() const { return token; }
+    /// Whether a subscription is held.
     explicit operator bool() const { return token != 0; }
 
 private:
@@ -78,6 +83,7 @@ private:
 template <class... Args>
 class Event {
 public:
+    /// A handler: called with the event's arguments.
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -92,8 +98,8 @@ public:
         reclaimRetired();
     }
 
-    // Adds a handler at the end of the list; the same callable may be added more than once
-    // and is then called once per subscription.
+    /// Adds a handler at the end of the list; the same callable may be added more than once
+    /// and is then called once per subscription.
     EventToken Subscribe(Handler handler) {
         const EventToken token = nextToken.fetch_add(1, std::memory_order_relaxed);
         replace([&](const List* old) {
@@ -104,14 +110,14 @@ public:
         return token;
     }
 
-    // Subscribe, with a Subscription that removes the handler when it is destroyed.
+    /// Subscribe, with a Subscription that removes the handler when it is destroyed.
     Subscription SubscribeScoped(Handler handler) {
         const EventToken token = Subscribe(std::move(handler));
         return Subscription(anchorOf(), token);
     }
 
-    // Removes one subscription; an unknown or already removed token is ignored.
-    // Returns whether a handler was removed.
+    /// Removes one subscription; an unknown or already removed token is ignored.
+    /// Returns whether a handler was removed.
     bool Unsubscribe(EventToken token) {
         bool removed = false;
         replace([&](const List* old) -> List* {
@@ -136,9 +142,9 @@ public:
         return removed;
     }
 
-    // Calls a snapshot of the handlers taken at the start of the call: a handler that
-    // subscribes or unsubscribes while being called changes the next invocation only.
-    // A handler that throws ends the invocation; the exception reaches the caller.
+    /// Calls a snapshot of the handlers taken at the start of the call: a handler that
+    /// subscribes or unsubscribes while being called changes the next invocation only.
+    /// A handler that throws ends the invocation; the exception reaches the caller.
     template <class... CallArgs>
     void Invoke(CallArgs&&... args) const {
         ReaderScope scope(*this);
@@ -149,8 +155,8 @@ public:
             e.handler(args...);
     }
 
-    // The handlers of this moment, in subscription order: a copy that later subscriptions
-    // and removals leave as it is.
+    /// The handlers of this moment, in subscription order: a copy that later subscriptions
+    /// and removals leave as it is.
     std::vector<Handler> Snapshot() const {
         ReaderScope scope(*this);
         const List* list = current.load(std::memory_order_seq_cst);
@@ -163,12 +169,14 @@ public:
         return handlers;
     }
 
+    /// Whether no handler is subscribed.
     bool Empty() const {
         ReaderScope scope(*this);
         const List* list = current.load(std::memory_order_seq_cst);
         return !list || list->empty();
     }
 
+    /// How many subscriptions there are.
     std::size_t Count() const {
         ReaderScope scope(*this);
         const List* list = current.load(std::memory_order_seq_cst);
@@ -264,22 +272,25 @@ private:
     std::shared_ptr<EventDetail::Anchor> anchor;
 };
 
-// An event that everyone may subscribe to, from any thread, and only `Owner` may raise: the
-// events of listeners and managers (ad listeners, the purchase listener, conversions).
+/// An event that everyone may subscribe to, from any thread, and only `Owner` may raise: the
+/// events of listeners and managers (ad listeners, the purchase listener, conversions).
 template <class Owner, class... Args>
 class OwnedEvent {
 public:
+    /// A handler: called with the event's arguments, on the raising thread.
     using Handler = typename Event<Args...>::Handler;
 
-    // Adds a handler at the end of the list; a handler subscribed twice runs twice.
+    /// Adds a handler at the end of the list; a handler subscribed twice runs twice.
     EventToken Subscribe(Handler handler) { return event.Subscribe(std::move(handler)); }
-    // The same, ended when the returned Subscription is destroyed.
+    /// The same, ended when the returned Subscription is destroyed.
     Subscription SubscribeScoped(Handler handler) {
         return event.SubscribeScoped(std::move(handler));
     }
-    // Removes that one subscription; an unknown token is ignored.
+    /// Removes that one subscription; an unknown token is ignored.
     bool Unsubscribe(EventToken token) { return event.Unsubscribe(token); }
+    /// How many subscriptions there are.
     std::size_t Count() const { return event.Count(); }
+    /// Whether no handler is subscribed.
     bool Empty() const { return event.Empty(); }
 
 private:

@@ -1,8 +1,9 @@
 #pragma once
-// InjectionContainer: the engine's dependency-injection step, and nothing more. Composition
-// code binds one instance per type; InjectInto fills the members an object lists through its
-// public `static constexpr auto InjectedMembers()`, a tuple of member pointers to
-// `std::shared_ptr<U>` members. The object never looks its dependencies up itself.
+/// @class Vantrel::Engine::InjectionContainer
+/// InjectionContainer: the engine's dependency-injection step, and nothing more. Composition
+/// code binds one instance per type; InjectInto fills the members an object lists through its
+/// public `static constexpr auto InjectedMembers()`, a tuple of member pointers to
+/// `std::shared_ptr<U>` members. The object never looks its dependencies up itself.
 
 #include <map>
 #include <memory>
@@ -18,8 +19,8 @@ namespace Vantrel::Engine {
 
 class InjectionContainer {
 public:
-    // Binds `instance` as the one T and shares its ownership with every object filled from
-    // it. Binding T again replaces the earlier instance.
+    /// Binds `instance` as the one T and shares its ownership with every object filled from
+    /// it. Binding T again replaces the earlier instance.
     template <class T>
     InjectionContainer& Bind(std::shared_ptr<T> instance) {
         static_assert(!std::is_const_v<T>, "InjectionContainer binds modifiable instances");
@@ -30,13 +31,13 @@ public:
         return *this;
     }
 
-    // Binds an instance the caller owns: it must outlive every object filled from it.
+    /// Binds an instance the caller owns: it must outlive every object filled from it.
     template <class T>
     requires(!std::is_const_v<T>) InjectionContainer& Bind(T& instance) {
         return Bind(std::shared_ptr<T>(std::shared_ptr<T>(), &instance));
     }
 
-    // The bound T, or nullptr.
+    /// The bound T, or nullptr.
     template <class T>
     std::shared_ptr<T> TryResolve() const {
         const auto found = bindings.find(std::type_index(typeid(T)));
@@ -45,7 +46,7 @@ public:
         return std::static_pointer_cast<T>(found->second);
     }
 
-    // The bound T; std::out_of_range naming the type when nothing is bound to it.
+    /// The bound T; std::out_of_range naming the type when nothing is bound to it.
     template <class T>
     std::shared_ptr<T> Resolve() const {
         if (std::shared_ptr<T> instance = TryResolve<T>())
@@ -54,8 +55,8 @@ public:
                                 FullTypeName(typeid(T)));
     }
 
-    // Fills every member in T::InjectedMembers(). All are resolved before any is written, so
-    // a missing binding leaves the object as it was.
+    /// Fills every member in T::InjectedMembers(). All are resolved before any is written, so
+    /// a missing binding leaves the object as it was.
     template <class T>
     void InjectInto(T& object) const {
         std::apply(

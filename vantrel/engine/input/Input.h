@@ -1,8 +1,9 @@
 #pragma once
-// Input: the pointer (one touch or the mouse), as the host reports it: its position in
-// screen pixels with the origin at the bottom-left, and whether it is pressed. Each frame,
-// before Update, the runtime turns presses into drags of scene objects (see
-// PointerDragReceiver). The runtime owns one.
+/// @class Vantrel::Engine::Input
+/// Input: the pointer (one touch or the mouse), as the host reports it: its position in
+/// screen pixels with the origin at the bottom-left, and whether it is pressed. Each frame,
+/// before Update, the runtime turns presses into drags of scene objects (see
+/// PointerDragReceiver). The runtime owns one.
 
 #include <glm/glm.hpp>
 
@@ -19,12 +20,16 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
+    /// The pointer's position in screen pixels.
     const glm::vec2& PointerPosition() const { return pointer; }
+    /// The host reports where the pointer is.
     void SetPointerPosition(const glm::vec2& screen) { pointer = screen; }
+    /// Whether the pointer is pressed.
     bool PointerPressed() const { return pressed; }
+    /// The host reports whether the pointer is pressed.
     void SetPointerPressed(bool value) { pressed = value; }
 
-    // The object being dragged, or nullptr.
+    /// The object being dragged, or nullptr.
     SceneObject* DragTarget() const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
-// The Java bridge in one include: VM access, JavaObject, call-site handles, JavaException,
-// JavaProxy and runnables.
+/// @file
+/// The Java bridge in one include: VM access, JavaObject, call-site handles, JavaException,
+/// JavaProxy and runnables.
 
 #include "vantrel/engine/java/JavaArguments.h"
 #include "vantrel/engine/java/JavaException.h"

@@ -1,8 +1,9 @@
 #pragma once
-// JavaArguments: the arguments of a Java call into a JavaProxy, as Java passed them (primitives
-// boxed). Get<T> unboxes: bool from java.lang.Boolean, int32_t from Integer, int64_t from Long,
-// float, double, std::string from String (null reads as empty text), JavaObject as it is. A
-// wrong index or type is a clear error, never a guess.
+/// @class Vantrel::Engine::Java::JavaArguments
+/// JavaArguments: the arguments of a Java call into a JavaProxy, as Java passed them (primitives
+/// boxed). Get<T> unboxes: bool from java.lang.Boolean, int32_t from Integer, int64_t from Long,
+/// float, double, std::string from String (null reads as empty text), JavaObject as it is. A
+/// wrong index or type is a clear error, never a guess.
 
 #include <cstddef>
 #include <string>
@@ -14,14 +15,16 @@ namespace Vantrel::Engine::Java {
 
 class JavaArguments {
 public:
+    /// The arguments Java passed to `method`.
     JavaArguments(std::string method, std::vector<JavaObject> values);
 
+    /// How many arguments there are.
     std::size_t Size() const { return values.size(); }
-    // Throws std::out_of_range naming the method and the index.
+    /// Throws std::out_of_range naming the method and the index.
     const JavaObject& At(std::size_t index) const;
 
-    // Throws std::out_of_range for a wrong index and std::invalid_argument when the argument
-    // is not of the asked type.
+    /// Throws std::out_of_range for a wrong index and std::invalid_argument when the argument
+    /// is not of the asked type.
     template <class T>
     T Get(std::size_t index) const;
 
@@ -30,6 +33,7 @@ private:
     std::vector<JavaObject> values;
 };
 
+/// @cond
 template <class T>
 T JavaArguments::Get(std::size_t) const {
     static_assert(sizeof(T) == 0,
@@ -51,5 +55,6 @@ template <>
 std::string JavaArguments::Get<std::string>(std::size_t index) const;
 template <>
 JavaObject JavaArguments::Get<JavaObject>(std::size_t index) const;
+/// @endcond
 
 }  // namespace Vantrel::Engine::Java

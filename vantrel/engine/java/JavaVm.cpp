@@ -2,9 +2,14 @@
 
 #include <pthread.h>
 
+#if defined(VANTREL_EMBEDDED_JVM)
+#include <dlfcn.h>
+#endif
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -19,8 +24,8 @@
 namespace Vantrel::Engine::Java {
 namespace detail {
 
-// Defined by the generated BridgeJarLocation.cpp: the build tree's for the kit's own build,
-// the installed package's for a game on it.
+// Defined by a generated one-function library (cmake/VantrelJarLocation.cmake): the build
+// tree's for the kit's own build, the installed package's for a game on it.
 const char* BridgeJarLocation() noexcept;
 
 namespace {
@@ -226,6 +231,48 @@ std::filesystem::path DefaultBridgeJar() {
     return detail::BridgeJarLocation();
 }
 
+#if defined(VANTREL_EMBEDDED_JVM)
+namespace {
+
+using CreateJavaVmFunction = jint (*)(JavaVM**, void**, void*);
+
+// The JVM library is loaded only when a VM is asked for, so a game that never starts one
+// does not need it (nor link it): the one the options name, else $JAVA_HOME's, else the
+// JDK's the kit was built with.
+CreateJavaVmFunction loadJvmLibrary(const std::filesystem::path& chosen) {
+    std::vector<std::filesystem::path> candidates;
+    if (!chosen.empty()) {
+        candidates.push_back(chosen);
+    } else {
+        if (const char* home = std::getenv("JAVA_HOME"); home && *home)
+            candidates.push_back(std::filesystem::path(home) / "lib" / "server" / "libjvm.so");
+#if defined(VANTREL_DEFAULT_LIBJVM)
+        candidates.push_back(VANTREL_DEFAULT_LIBJVM);
+#endif
+    }
+    std::string tried;
+    for (const std::filesystem::path& library : candidates) {
+        if (!tried.empty())
+            tried += "; ";
+        // Kept loaded for the life of the process, as the VM is.
+        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) {
+            const char* why = dlerror();
+            tried += library.string() + ": " + (why ? why : "cannot be loaded");
+            continue;
+        }
+        if (void* symbol = dlsym(handle, "JNI_CreateJavaVM"))
+            return reinterpret_cast<CreateJavaVmFunction>(symbol);
+        tried += library.string() + ": has no JNI_CreateJavaVM";
+    }
+    throw std::runtime_error(
+        "no Java VM library could be loaded (" + (tried.empty() ? std::string("none named") : tried) +
+        "): set JAVA_HOME to a JDK, or EmbeddedVmOptions::jvmLibrary to its libjvm.so");
+}
+
+}  // namespace
+#endif
+
 void StartEmbeddedVm(const EmbeddedVmOptions& options) {
     std::lock_guard lock(detail::startMutex());
     if (IsVmRunning()) {
@@ -264,7 +311,8 @@ void StartEmbeddedVm(const EmbeddedVmOptions& options) {
 
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    const jint status = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    const CreateJavaVmFunction createJavaVm = loadJvmLibrary(options.jvmLibrary);
+    const jint status = createJavaVm(&vm, reinterpret_cast<void**>(&env), &args);
     if (status != JNI_OK) {
         throw std::runtime_error("JNI_CreateJavaVM failed with code " + std::to_string(status) +
                                  (status == JNI_EEXIST ? " (a VM was created before)" : ""));

@@ -1,5 +1,6 @@
 #pragma once
-// Color: red, green, blue and alpha as floats, each nominally 0 to 1.
+/// @struct Vantrel::Engine::Color
+/// Color: red, green, blue and alpha as floats, each nominally 0 to 1.
 
 #include <iosfwd>
 
@@ -8,12 +9,12 @@
 namespace Vantrel::Engine {
 
 struct Color {
-    float r = 0;
-    float g = 0;
-    float b = 0;
-    float a = 0;
+    float r = 0;  ///< red
+    float g = 0;  ///< green
+    float b = 0;  ///< blue
+    float a = 0;  ///< alpha (1: opaque)
 
-    // Exact comparison of all four components.
+    /// Exact comparison of all four components.
     friend bool operator==(const Color&, const Color&) = default;
 
     VANTREL_RECORD(Color, r, g, b, a);

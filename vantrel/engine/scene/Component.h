@@ -1,5 +1,6 @@
 #pragma once
-// Component: something attached to a scene object. The scene object owns it.
+/// @class Vantrel::Engine::Component
+/// Component: something attached to a scene object. The scene object owns it.
 
 #include "vantrel/engine/scene/Object.h"
 
@@ -10,7 +11,9 @@ class Transform;
 
 class Component : public Object {
 public:
+    /// The scene object the component is attached to.
     SceneObject& GetSceneObject() const { return *owner; }
+    /// That scene object's transform.
     Transform& GetTransform() const;
 
 protected:

@@ -1,8 +1,9 @@
 #pragma once
-// DataAssets: the data assets of one runtime, JSON files under its asset root loaded by
-// resource name into records ("AppConfig" is <root>/AppConfig.json). A loaded asset is kept
-// until it is unloaded; a name without a file is no asset (nullptr), not an error. Safe to
-// use from any thread.
+/// @class Vantrel::Engine::DataAssets
+/// DataAssets: the data assets of one runtime, JSON files under its asset root loaded by
+/// resource name into records ("AppConfig" is `<root>/AppConfig.json`). A loaded asset is kept
+/// until it is unloaded; a name without a file is no asset (nullptr), not an error. Safe to
+/// use from any thread.
 
 #include <filesystem>
 #include <map>
@@ -20,19 +21,21 @@ namespace Vantrel::Engine {
 
 class DataAssets {
 public:
+    /// The assets under `root`; nothing is read yet.
     explicit DataAssets(std::filesystem::path root);
     DataAssets(const DataAssets&) = delete;
     DataAssets& operator=(const DataAssets&) = delete;
 
+    /// The asset root.
     const std::filesystem::path& Root() const { return root; }
 
-    // The file of a resource name. Names are relative paths below the root without "." or
-    // ".." steps (std::invalid_argument otherwise).
+    /// The file of a resource name. Names are relative paths below the root without "." or
+    /// ".." steps (std::invalid_argument otherwise).
     std::filesystem::path PathOf(std::string_view name) const;
 
-    // The asset `name` as a T: the one already loaded, or read now. nullptr when there is no
-    // such file; a file that is not valid JSON for T is a JsonRecordError naming the file and
-    // the member.
+    /// The asset `name` as a T: the one already loaded, or read now. nullptr when there is no
+    /// such file; a file that is not valid JSON for T is a JsonRecordError naming the file and
+    /// the member.
     template <class T>
     std::shared_ptr<T> Load(std::string_view name) {
         const Key key{std::string(name), std::type_index(typeid(T))};
@@ -54,12 +57,14 @@ public:
         return asset;
     }
 
-    // Forgets the asset (every type it was loaded as); the next Load reads the file again.
-    // Returns whether anything was loaded under that name.
+    /// Forgets the asset (every type it was loaded as); the next Load reads the file again.
+    /// Returns whether anything was loaded under that name.
     bool Unload(std::string_view name);
+    /// Forgets every asset.
     void UnloadAll();
+    /// Whether the asset is loaded (as any type).
     bool IsLoaded(std::string_view name) const;
-    // How many times a file was read into an asset.
+    /// How many times a file was read into an asset.
     std::size_t LoadCount() const;
 
 private:
@@ -73,12 +78,12 @@ private:
     std::size_t loads = 0;
 };
 
-// What a process-wide Instance property keeps: a weak hold on one asset of the current
-// runtime, loaded again once the engine has unloaded it (or the runtime has gone).
+/// What a process-wide Instance property keeps: a weak hold on one asset of the current
+/// runtime, loaded again once the engine has unloaded it (or the runtime has gone).
 template <class T>
 class AssetSlot {
 public:
-    // The live asset `name`, or nullptr when there is none; needs a Runtime.
+    /// The live asset `name`, or nullptr when there is none; needs a Runtime.
     T* Get(DataAssets& assets, std::string_view name) {
         std::lock_guard lock(mutex);
         if (std::shared_ptr<T> live = asset.lock())

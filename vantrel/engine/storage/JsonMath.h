@@ -1,6 +1,7 @@
 #pragma once
-// JSON forms of the engine's maths values, as authored data writes them: vectors as
-// {"x":…,"y":…,"z":…}. A member the text lacks keeps its value.
+/// @file
+/// JSON forms of the engine's maths values, as authored data writes them: vectors as
+/// {"x":…,"y":…,"z":…}. A member the text lacks keeps its value.
 
 #include <glm/glm.hpp>
 
@@ -8,6 +9,7 @@
 
 namespace Vantrel::Engine {
 
+/// @cond
 template <glm::length_t N>
 struct JsonValue<glm::vec<N, float, glm::defaultp>> {
     using Vec = glm::vec<N, float, glm::defaultp>;
@@ -29,5 +31,6 @@ struct JsonValue<glm::vec<N, float, glm::defaultp>> {
         }
     }
 };
+/// @endcond
 
 }  // namespace Vantrel::Engine

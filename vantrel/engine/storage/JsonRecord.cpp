@@ -1,5 +1,6 @@
 #include "vantrel/engine/storage/JsonRecord.h"
 
+#include <string>
 #include <vector>
 
 namespace Vantrel::Engine {
@@ -130,6 +131,14 @@ void JsonPath::FailType(std::string_view expected, const Json& found) const {
 }
 
 Json ParseJson(std::string_view text) {
+    // The JSON library reads a NUL byte as the end of the input, so a document followed by a
+    // NUL and anything after it would load as the document alone. Nothing may follow it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string where = "a NUL byte at offset " + std::to_string(nul);
+        throw JsonRecordError({}, Json::accept(text.substr(0, nul))
+                                      ? "invalid JSON: text after the document (" + where + ")"
+                                      : "invalid JSON: " + where);
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {

@@ -1,20 +1,21 @@
 #pragma once
-// Plain records as JSON. A record names its serialisable fields once, in field order, with
-// VANTREL_RECORD (or VANTREL_RECORD_DERIVED); that one declaration writes it as one JSON
-// object without white space and reads it back. Reading fills a record that starts from its
-// own defaults: members the text lacks keep them, members the record lacks are ignored, and a
-// member of the wrong type is a JsonRecordError that names the member.
-//
-//     struct Stage {
-//         int _world = 0;
-//         std::vector<Entry> _entries;
-//         VANTREL_RECORD(Stage, _world, _entries);
-//     };
-//
-// The macro may sit in any access section; it declares RecordAccess a friend, so private
-// fields and a private default constructor work. Other value types join by specialising
-// JsonValue<T> with Write(Json&, const T&, const JsonPath&) and Read(const Json&, T&, const
-// JsonPath&).
+/// @file
+/// Plain records as JSON. A record names its serialisable fields once, in field order, with
+/// VANTREL_RECORD (or VANTREL_RECORD_DERIVED); that one declaration writes it as one JSON
+/// object without white space and reads it back. Reading fills a record that starts from its
+/// own defaults: members the text lacks keep them, members the record lacks are ignored, and a
+/// member of the wrong type is a JsonRecordError that names the member.
+///
+///     struct Stage {
+///         int _world = 0;
+///         std::vector<Entry> _entries;
+///         VANTREL_RECORD(Stage, _world, _entries);
+///     };
+///
+/// The macro may sit in any access section; it declares RecordAccess a friend, so private
+/// fields and a private default constructor work. Other value types join by specialising
+/// JsonValue<T> with Write(Json&, const T&, const JsonPath&) and Read(const Json&, T&, const
+/// JsonPath&).
 
 #include <cmath>
 #include <concepts>
@@ -31,21 +32,25 @@
 
 namespace Vantrel::Engine {
 
-// Members keep the order in which they were written.
+/// Members keep the order in which they were written.
 using Json = nlohmann::ordered_json;
 
-// A record could not be read or written. Member() is the member's path inside the document
-// ("MAXAds.Android.AdUnitList[2].AutoLoad"; empty for the document itself), File() the file
-// it came from (empty for text).
+/// A record could not be read or written. Member() is the member's path inside the document
+/// ("MAXAds.Android.AdUnitList[2].AutoLoad"; empty for the document itself), File() the file
+/// it came from (empty for text).
 class JsonRecordError : public std::runtime_error {
 public:
+    /// The error of `member` (its path), saying what was wrong, in `file` when known.
     JsonRecordError(std::string member, std::string problem, std::string file = {});
 
+    /// The member's path inside the document.
     const std::string& Member() const { return member; }
+    /// What was wrong, without the path.
     const std::string& Problem() const { return problem; }
+    /// The file the document came from, or empty.
     const std::string& File() const { return file; }
 
-    // The same error, said of `fileName`.
+    /// The same error, said of `fileName`.
     JsonRecordError InFile(std::string fileName) const {
         return {member, problem, std::move(fileName)};
     }
@@ -56,17 +61,21 @@ private:
     std::string file;
 };
 
-// Where a value sits in the document. Built on the stack while reading and writing; turned
-// into text only when something goes wrong.
+/// Where a value sits in the document. Built on the stack while reading and writing; turned
+/// into text only when something goes wrong.
 class JsonPath {
 public:
     JsonPath() = default;
+    /// The path of `member` inside `parent`.
     JsonPath(const JsonPath& parent, const char* member) : parent(&parent), member(member) {}
+    /// The path of element `index` inside `parent`.
     JsonPath(const JsonPath& parent, std::size_t index) : parent(&parent), index(index) {}
 
+    /// The path as text ("MAXAds.Android.AdUnitList[2]"; empty for the root).
     std::string ToString() const;
+    /// Throws the JsonRecordError of this path.
     [[noreturn]] void Fail(std::string problem) const;
-    // "expected <expected>, found <what the value is>".
+    /// "expected <expected>, found <what the value is>".
     [[noreturn]] void FailType(std::string_view expected, const Json& found) const;
 
 private:
@@ -75,21 +84,24 @@ private:
     std::size_t index = 0;
 };
 
-// Records carry a hidden friend vantrelIsRecord(RecordTag<Self>): found by argument-dependent
-// look-up, it marks the type as a record without being called.
+/// Records carry a hidden friend vantrelIsRecord(RecordTag<Self>): found by argument-dependent
+/// look-up, it marks the type as a record without being called.
 template <class T>
 struct RecordTag {};
 
-// The one door into a record's private parts.
+/// The one door into a record's private parts.
 struct RecordAccess {
+    /// A record made by its (possibly private) default constructor.
     template <class T>
     static T Make() {
         return T();
     }
+    /// The same on the heap.
     template <class T>
     static std::unique_ptr<T> MakeUnique() {
         return std::unique_ptr<T>(new T());
     }
+    /// Visits the declared fields of `self` in field order: visit(name, field).
     template <class T, class Self, class Visit>
     static void Fields(Self& self, Visit& visit) {
         T::vantrelFields(self, visit);
@@ -101,9 +113,17 @@ concept JsonRecordType = requires {
     vantrelIsRecord(RecordTag<T>{});
 };
 
+/// @cond
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
+/// @endcond
 
+/// How values of type T are written as JSON and read back: a specialisation has
+/// `static void Write(Json&, const T&, const JsonPath&)` and
+/// `static void Read(const Json&, T&, const JsonPath&)`, and reports a bad value through the
+/// path. Built in: bool, the integer types (range-checked), float and double, std::string,
+/// enumerations (as their numbers), std::vector of any of these, records, and the glm vectors
+/// (JsonMath.h).
 template <class T>
 struct JsonValue {
     static_assert(kAlwaysFalse<T>,
@@ -111,6 +131,7 @@ struct JsonValue {
                   "specialise Vantrel::Engine::JsonValue for it");
 };
 
+/// @cond
 template <>
 struct JsonValue<bool> {
     static void Write(Json& out, bool value, const JsonPath&) { out = value; }
@@ -183,17 +204,17 @@ struct JsonValue<std::string> {
     }
 };
 
-// An enumeration whose members are a closed set says so with a function found by
-// argument-dependent look-up beside it:
-//     constexpr bool vantrelIsEnumMember(AdType value) { ... }
-// Reading such an enumeration refuses a number that is none of its members; an enumeration
-// without one (a placement category, an audio clip number) takes any number of its type.
+/// An enumeration whose members are a closed set says so with a function found by
+/// argument-dependent look-up beside it:
+///     constexpr bool vantrelIsEnumMember(AdType value) { ... }
+/// Reading such an enumeration refuses a number that is none of its members; an enumeration
+/// without one (a placement category, an audio clip number) takes any number of its type.
 template <class T>
 concept ClosedEnum = std::is_enum_v<T> && requires(T value) {
     { vantrelIsEnumMember(value) } -> std::same_as<bool>;
 };
 
-// Enumerations are stored as their numbers.
+/// Enumerations are stored as their numbers.
 template <class T>
 requires std::is_enum_v<T>
 struct JsonValue<T> {
@@ -265,13 +286,17 @@ struct JsonValue<T> {
         RecordAccess::Fields<T>(record, visit);
     }
 };
+/// @endcond
 
-// Parses JSON text; invalid text (and a number no double can hold, such as 1e400) is a
-// JsonRecordError, naming the member where the reading stopped when it is not a syntax error.
+/// Parses JSON text; invalid text (and a number no double can hold, such as 1e400) is a
+/// JsonRecordError, naming the member where the reading stopped when it is not a syntax error.
+/// The text is one document: anything after it but white space, a NUL byte included, is an
+/// error.
 Json ParseJson(std::string_view text);
-// Compact text; a string that is not valid UTF-8 is a JsonRecordError.
+/// Compact text; a string that is not valid UTF-8 is a JsonRecordError.
 std::string DumpJson(const Json& json);
 
+/// The record as a JSON value.
 template <class T>
 Json ToJsonValue(const T& record) {
     Json out;
@@ -279,19 +304,19 @@ Json ToJsonValue(const T& record) {
     return out;
 }
 
-// The record as JSON text without white space.
+/// The record as JSON text without white space.
 template <class T>
 std::string ToJson(const T& record) {
     return DumpJson(ToJsonValue(record));
 }
 
-// Overwrites the members of `record` that `json` has.
+/// Overwrites the members of `record` that `json` has.
 template <class T>
 void FromJsonValue(const Json& json, T& record) {
     JsonValue<T>::Read(json, record, JsonPath());
 }
 
-// A new record (its defaults, then what the text says).
+/// A new record (its defaults, then what the text says).
 template <class T>
 T FromJson(std::string_view text) {
     T record = RecordAccess::Make<T>();
@@ -299,7 +324,7 @@ T FromJson(std::string_view text) {
     return record;
 }
 
-// The same on the heap, for records that are not moved around.
+/// The same on the heap, for records that are not moved around.
 template <class T>
 std::unique_ptr<T> NewFromJson(std::string_view text) {
     std::unique_ptr<T> record = RecordAccess::MakeUnique<T>();
@@ -309,6 +334,7 @@ std::unique_ptr<T> NewFromJson(std::string_view text) {
 
 }  // namespace Vantrel::Engine
 
+/// @cond
 // Applies `macro` to every further argument (up to 64 of them).
 #define VANTREL_JSON_PARENS ()
 #define VANTREL_JSON_EXPAND(...) \
@@ -328,8 +354,9 @@ std::unique_ptr<T> NewFromJson(std::string_view text) {
 #define VANTREL_JSON_FOR_EACH_AGAIN() VANTREL_JSON_FOR_EACH_STEP
 
 #define VANTREL_JSON_VISIT_FIELD(field) vantrelVisit(#field, vantrelSelf.field);
+/// @endcond
 
-// Declares the serialisable fields of record `Type`, in field order.
+/// Declares the serialisable fields of record `Type`, in field order.
 #define VANTREL_RECORD(Type, ...)                                                                \
     friend struct ::Vantrel::Engine::RecordAccess;                                               \
     [[maybe_unused]] friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { \
@@ -342,7 +369,7 @@ std::unique_ptr<T> NewFromJson(std::string_view text) {
     }                                                                                            \
     static_assert(true)
 
-// The same for a record that extends record `Base`: the base's fields come first.
+/// The same for a record that extends record `Base`: the base's fields come first.
 #define VANTREL_RECORD_DERIVED(Type, Base, ...)                                                  \
     friend struct ::Vantrel::Engine::RecordAccess;                                               \
     [[maybe_unused]] friend constexpr bool vantrelIsRecord(::Vantrel::Engine::RecordTag<Type>) { \

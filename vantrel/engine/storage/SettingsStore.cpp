@@ -22,15 +22,6 @@ SqliteFailure failureOf(sqlite3* db, int rc) {
     return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
 }
 
-// Runs SQL that returns no rows we need.
-bool run(sqlite3* db, const char* sql, SqliteFailure& failure) {
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        return true;
-    failure = failureOf(db, rc);
-    return false;
-}
-
 std::string timeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -189,6 +180,10 @@ void SettingsStore::startAgainAfterDamage(const std::map<std::string, Change, st
         throw commitError(changes.size(), failure->message);
 }
 
+void SettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
+    sqlite3_finalize(statement);
+}
+
 std::optional<SettingsStore::SqliteFailure> SettingsStore::commit(
     const std::map<std::string, Change, std::less<>>& changes) {
     std::optional<SqliteFailure> failed;
@@ -199,16 +194,16 @@ std::optional<SettingsStore::SqliteFailure> SettingsStore::commit(
             return true;
         }
         failed = failureOf(db, rc);
-        for (sqlite3_stmt* s : {begin, upsert, erase, commitStatement})
-            sqlite3_reset(s);
+        for (const Statement* s : {&begin, &upsert, &erase, &commitStatement})
+            sqlite3_reset(s->get());
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
-    if (!step(begin))
+    if (!step(begin.get()))
         return failed;
     for (const auto& [key, change] : changes) {
-        sqlite3_stmt* statement = change.value ? upsert : erase;
+        sqlite3_stmt* statement = change.value ? upsert.get() : erase.get();
         sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (change.value) {
             if (const auto* number = std::get_if<std::int32_t>(&*change.value)) {
@@ -224,7 +219,7 @@ std::optional<SettingsStore::SqliteFailure> SettingsStore::commit(
         if (!done)
             return failed;
     }
-    step(commitStatement);
+    step(commitStatement.get());
     return failed;
 }
 
@@ -264,40 +259,71 @@ bool SettingsStore::fileAtFault(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+SettingsStore::Problem SettingsStore::stepFailure(int rc) const {
+    SqliteFailure why = failureOf(db, rc);
+    const bool atFault = fileAtFault(why.code);
+    return Problem{std::move(why), atFault};
+}
+
+int SettingsStore::eachRow(const char* sql, const std::function<void(sqlite3_stmt*)>& row) const {
+    sqlite3_stmt* prepared = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
+    const Statement statement(prepared);
+    if (rc != SQLITE_OK)
+        return rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
+        row(statement.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 SettingsStore::Attempt SettingsStore::tryOpen(bool existing) {
     std::error_code ignored;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ignored);
 
+    std::map<std::string, Value, std::less<>> loaded;
+    Problem problem = connect(existing);
+    if (!problem.failure && existing) {
+        // Until the file is known to be usable nothing may change it, not even the checkpoint
+        // a closing connection would run.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        problem = checkExisting();
+        if (!problem.failure)
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+    if (!problem.failure)
+        problem = makeReady();
+    if (!problem.failure)
+        problem = prepareStatements();
+    if (!problem.failure)
+        problem = loadSaved(loaded);
+
     Attempt attempt;
-    // `atFault` says whether the failure is the file's own (it is no usable settings
-    // database) rather than the environment's.
-    auto fail = [&](SqliteFailure why, bool atFault) {
-        attempt.failure = std::move(why);
-        attempt.fileAtFault = atFault;
+    if (problem.failure) {
+        attempt.failure = std::move(*problem.failure);
+        attempt.fileAtFault = problem.fileAtFault;
         closeDatabase();
         return attempt;
-    };
+    }
+    std::lock_guard lock(dataMutex);
+    saved = std::move(loaded);
+    attempt.opened = true;
+    return attempt;
+}
+
+SettingsStore::Problem SettingsStore::connect(bool existing) {
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (existing ? 0 : SQLITE_OPEN_CREATE);
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK)
-        return fail(failureOf(db, rc), false);
+        return Problem{failureOf(db, rc), false};  // the environment's: the file is not read yet
     sqlite3_extended_result_codes(db, 1);
     // Another process (a second instance of the app, a backup tool) may hold the file briefly.
     sqlite3_busy_timeout(db, 5000);
+    return {};
+}
 
-    if (existing) {
-        // Until the file is known to be usable nothing may change it, not even the checkpoint
-        // a closing connection would run.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        Problem problem = checkExisting();
-        if (problem.failure)
-            return fail(std::move(*problem.failure), problem.fileAtFault);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    }
-
-    SqliteFailure failure{SQLITE_OK, {}};
+SettingsStore::Problem SettingsStore::makeReady() {
     // WAL with synchronous=FULL syncs the log at every commit: a saved value survives a crash
     // of the process and a loss of power.
     // Settings are small: small pages keep the bytes synced per commit low. Applies to a new
@@ -306,10 +332,14 @@ SettingsStore::Attempt SettingsStore::tryOpen(bool existing) {
          {"PRAGMA page_size=1024", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
           "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
           "WITHOUT ROWID"}) {
-        if (!run(db, sql, failure))
-            return fail(failure, fileAtFault(failure.code));
+        if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return stepFailure(rc);
     }
-    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+    return {};
+}
+
+SettingsStore::Problem SettingsStore::prepareStatements() {
+    const std::pair<Statement*, const char*> statements[] = {
         {&begin, "BEGIN IMMEDIATE"},
         {&upsert,
          "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value "
@@ -318,30 +348,24 @@ SettingsStore::Attempt SettingsStore::tryOpen(bool existing) {
         {&commitStatement, "COMMIT"},
     };
     for (const auto& [statement, sql] : statements) {
-        const int prepared =
-            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-        if (prepared != SQLITE_OK) {
-            const SqliteFailure why = failureOf(db, prepared);
-            return fail(why, fileAtFault(why.code));
-        }
+        sqlite3_stmt* prepared = nullptr;
+        const int rc =
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        statement->reset(prepared);
+        if (rc != SQLITE_OK)
+            return stepFailure(rc);
     }
+    return {};
+}
 
-    std::map<std::string, Value, std::less<>> loaded;
-    sqlite3_stmt* select = nullptr;
-    if (const int prepared =
-            sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr);
-        prepared != SQLITE_OK) {
-        const SqliteFailure why = failureOf(db, prepared);
-        return fail(why, fileAtFault(why.code));
-    }
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+SettingsStore::Problem SettingsStore::loadSaved(std::map<std::string, Value, std::less<>>& loaded) {
+    const int rc = eachRow("SELECT key, value FROM settings", [&loaded](sqlite3_stmt* row) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
         std::string key(keyText ? keyText : "",
-                        static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-        switch (sqlite3_column_type(select, 1)) {
+                        static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        switch (sqlite3_column_type(row, 1)) {
             case SQLITE_INTEGER: {
-                const sqlite3_int64 number = sqlite3_column_int64(select, 1);
+                const sqlite3_int64 number = sqlite3_column_int64(row, 1);
                 if (number >= std::numeric_limits<std::int32_t>::min() &&
                     number <= std::numeric_limits<std::int32_t>::max()) {
                     loaded.emplace(std::move(key), Value(static_cast<std::int32_t>(number)));
@@ -349,98 +373,94 @@ SettingsStore::Attempt SettingsStore::tryOpen(bool existing) {
                 break;
             }
             case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
                 loaded.emplace(
                     std::move(key),
                     Value(std::string(text ? text : "",
-                                      static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))));
+                                      static_cast<std::size_t>(sqlite3_column_bytes(row, 1)))));
                 break;
             }
             default:
                 break;  // not written by this store
         }
-    }
-    if (step != SQLITE_DONE) {
-        const SqliteFailure why = failureOf(db, step);
-        sqlite3_finalize(select);
-        return fail(why, fileAtFault(why.code));
-    }
-    sqlite3_finalize(select);
+    });
+    return rc == SQLITE_OK ? Problem{} : stepFailure(rc);
+}
 
-    std::lock_guard lock(dataMutex);
-    saved = std::move(loaded);
-    attempt.opened = true;
-    return attempt;
+namespace {
+
+std::string columnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text ? text : "";
+}
+
+}  // namespace
+
+SettingsStore::Problem SettingsStore::checkFailure(int rc) const {
+    // The checks read only, so a failure that is not the environment's (a lock, the disk,
+    // memory) means the file is no database this store can use.
+    SqliteFailure why = failureOf(db, rc);
+    const int primary = why.code & 0xff;
+    const bool environment = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
+                             primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+                             primary == SQLITE_NOMEM || primary == SQLITE_PERM ||
+                             primary == SQLITE_READONLY || primary == SQLITE_FULL ||
+                             primary == SQLITE_AUTH || primary == SQLITE_INTERRUPT;
+    return Problem{std::move(why), !environment};
 }
 
 SettingsStore::Problem SettingsStore::checkExisting() {
-    // Reads only. A failure here that is not the environment's (a lock, the disk, memory)
-    // means the file is no database this store can use.
-    auto classify = [this](int rc) {
-        const SqliteFailure why = failureOf(db, rc);
-        const int primary = why.code & 0xff;
-        const bool environment = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
-                                 primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
-                                 primary == SQLITE_NOMEM || primary == SQLITE_PERM ||
-                                 primary == SQLITE_READONLY || primary == SQLITE_FULL ||
-                                 primary == SQLITE_AUTH || primary == SQLITE_INTERRUPT;
-        return Problem{why, !environment};
-    };
+    Problem problem = checkIntegrity();
+    if (!problem.failure)
+        problem = checkLayout();
+    return problem;
+}
+
+SettingsStore::Problem SettingsStore::checkIntegrity() {
+    // The full check, not the quick one: only the full one compares each index with its rows
+    // (and, for the settings table, whose rows are its key index, their order). A file where
+    // they disagree reads every row in a scan, while a lookup by key misses some: a key
+    // deleted there would seem deleted, and come back at the next launch.
+    std::vector<std::string> damage;
+    if (const int rc = eachRow("PRAGMA integrity_check(5)",
+                               [&damage](sqlite3_stmt* row) {
+                                   std::string line = columnText(row, 0);
+                                   if (line != "ok")
+                                       damage.push_back(std::move(line));
+                               });
+        rc != SQLITE_OK) {
+        return checkFailure(rc);
+    }
+    if (damage.empty())
+        return {};
+    std::string text = "the integrity check fails:";
+    for (const std::string& line : damage)
+        text += " " + line + ";";
+    text.pop_back();
+    return Problem{SqliteFailure{SQLITE_CORRUPT, text}, true};
+}
+
+SettingsStore::Problem SettingsStore::checkLayout() {
     auto foreign = [](std::string what) {
         return Problem{SqliteFailure{SQLITE_NOTADB, std::move(what)}, true};
     };
 
-    // Each query yields rows of text; the callback sees them one at a time.
-    auto query = [this](const char* sql, auto&& row) -> int {
-        sqlite3_stmt* statement = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        if (rc != SQLITE_OK)
-            return rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            std::vector<std::string> columns;
-            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-                columns.emplace_back(text ? text : "");
-            }
-            row(columns);
-        }
-        sqlite3_finalize(statement);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    };
-
     bool hasSettings = false;
     std::vector<std::string> otherTables;
-    if (const int rc = query("SELECT type, name FROM sqlite_schema",
-                             [&](const std::vector<std::string>& row) {
-                                 if (row[0] != "table" || row[1].starts_with("sqlite_"))
-                                     return;
-                                 if (row[1] == "settings") {
-                                     hasSettings = true;
-                                 } else {
-                                     otherTables.push_back(row[1]);
-                                 }
-                             });
+    if (const int rc = eachRow("SELECT type, name FROM sqlite_schema",
+                               [&](sqlite3_stmt* row) {
+                                   const std::string name = columnText(row, 1);
+                                   if (columnText(row, 0) != "table" || name.starts_with("sqlite_"))
+                                       return;
+                                   if (name == "settings") {
+                                       hasSettings = true;
+                                   } else {
+                                       otherTables.push_back(name);
+                                   }
+                               });
         rc != SQLITE_OK) {
-        return classify(rc);
+        return checkFailure(rc);
     }
-
-    std::vector<std::string> damage;
-    if (const int rc = query("PRAGMA quick_check(5)",
-                             [&](const std::vector<std::string>& row) {
-                                 if (row[0] != "ok")
-                                     damage.push_back(row[0]);
-                             });
-        rc != SQLITE_OK) {
-        return classify(rc);
-    }
-    if (!damage.empty()) {
-        std::string text = "the integrity check fails:";
-        for (const std::string& line : damage)
-            text += " " + line + ";";
-        text.pop_back();
-        return Problem{SqliteFailure{SQLITE_CORRUPT, text}, true};
-    }
-
     if (!hasSettings) {
         if (otherTables.empty())
             return {};  // an empty database: the store makes its table
@@ -449,12 +469,13 @@ SettingsStore::Problem SettingsStore::checkExisting() {
     }
     // The settings table as this store makes it: "key" the primary key, then "value".
     std::vector<std::pair<std::string, bool>> columns;  // name, part of the primary key
-    if (const int rc = query("PRAGMA table_info(settings)",
-                             [&](const std::vector<std::string>& row) {
-                                 columns.emplace_back(row[1], row[5] != "0");
-                             });
+    if (const int rc = eachRow("PRAGMA table_info(settings)",
+                               [&columns](sqlite3_stmt* row) {
+                                   columns.emplace_back(columnText(row, 1),
+                                                        columnText(row, 5) != "0");
+                               });
         rc != SQLITE_OK) {
-        return classify(rc);
+        return checkFailure(rc);
     }
     const bool ours = columns.size() == 2 &&
                       columns[0] == std::pair<std::string, bool>{"key", true} &&
@@ -465,10 +486,8 @@ SettingsStore::Problem SettingsStore::checkExisting() {
 }
 
 void SettingsStore::closeDatabase() {
-    for (sqlite3_stmt** statement : {&begin, &upsert, &erase, &commitStatement}) {
-        sqlite3_finalize(*statement);
-        *statement = nullptr;
-    }
+    for (Statement* statement : {&begin, &upsert, &erase, &commitStatement})
+        statement->reset();
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;

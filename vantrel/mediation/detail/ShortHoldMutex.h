@@ -1,8 +1,9 @@
 #pragma once
-// ShortHoldMutex: a mutex for critical sections of a few instructions (one append, one
-// swap). A thread that finds it taken spins briefly, since the holder is about to let go,
-// and only then sleeps; a plain std::mutex would put it to sleep at once and make the
-// holder pay a system call to wake it. Meets the Lockable requirements (std::lock_guard).
+/// @class Vantrel::ShortHoldMutex
+/// ShortHoldMutex: a mutex for critical sections of a few instructions (one append, one
+/// swap). A thread that finds it taken spins briefly, since the holder is about to let go,
+/// and only then sleeps; a plain std::mutex would put it to sleep at once and make the
+/// holder pay a system call to wake it. Meets the Lockable requirements (std::lock_guard).
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +16,7 @@ public:
     ShortHoldMutex(const ShortHoldMutex&) = delete;
     ShortHoldMutex& operator=(const ShortHoldMutex&) = delete;
 
+    /// Takes the mutex: spins briefly, then sleeps until it is free.
     void lock() {
         // Spinners back off exponentially, so that under contention the line holding the
         // lock is not pulled away from its holder on every pause.
@@ -33,12 +35,14 @@ public:
         }
     }
 
+    /// Takes the mutex if it is free; never waits.
     bool try_lock() {
         std::uint32_t expected = kFree;
         return state.compare_exchange_strong(expected, kLocked, std::memory_order_acquire,
                                              std::memory_order_relaxed);
     }
 
+    /// Lets go, waking one sleeper if there is one.
     void unlock() {
         if (state.exchange(kFree, std::memory_order_release) == kContended)
             state.notify_one();

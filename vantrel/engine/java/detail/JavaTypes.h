@@ -1,19 +1,20 @@
 #pragma once
-// How C++ values cross into Java and back: the Java type a C++ argument stands for in
-// overload resolution, its conversion to a JNI value, and the conversion of results. Kit code
-// does not use this header directly; JavaObject and JavaProxy are built on it.
-//
-//   C++ argument                         Java parameter
-//   bool                                 boolean
-//   int8_t / int16_t / int32_t / int64_t byte / short / int / long
-//   char16_t                             char
-//   float / double                       float / double
-//   std::string, std::string_view, text  java.lang.String
-//   std::vector<primitive>               the primitive array (std::vector<int64_t> is long[])
-//   std::vector<std::string>             String[]
-//   JavaObject                           its run-time class (or null when empty)
-//   std::shared_ptr<SomeJavaProxy>       the proxy's interface
-//   nullptr                              null, for any reference parameter
+/// @file
+/// How C++ values cross into Java and back: the Java type a C++ argument stands for in
+/// overload resolution, its conversion to a JNI value, and the conversion of results. Kit code
+/// does not use this header directly; JavaObject and JavaProxy are built on it.
+///
+///   C++ argument                         Java parameter
+///   bool                                 boolean
+///   int8_t / int16_t / int32_t / int64_t byte / short / int / long
+///   char16_t                             char
+///   float / double                       float / double
+///   std::string, std::string_view, text  java.lang.String
+///   std::vector<primitive>               the primitive array (std::vector<int64_t> is long[])
+///   std::vector<std::string>             String[]
+///   JavaObject                           its run-time class (or null when empty)
+///   std::shared_ptr<SomeJavaProxy>       the proxy's interface
+///   nullptr                              null, for any reference parameter
 
 #include <jni.h>
 
@@ -33,6 +34,7 @@ namespace Vantrel::Engine::Java {
 class JavaObject;
 class JavaProxy;
 
+/// The kinds of Java value: void, the primitives, and references.
 enum class JavaKind : std::uint8_t {
     Void,
     Boolean,
@@ -46,7 +48,7 @@ enum class JavaKind : std::uint8_t {
     Object
 };
 
-// The Java name of a kind ("int", "void", "object").
+/// The Java name of a kind ("int", "void", "object").
 std::string_view ToString(JavaKind kind);
 
 namespace detail {
@@ -55,10 +57,10 @@ struct ClassInfo;
 
 // ---- the VM -------------------------------------------------------------------------------
 
-// The calling thread's JNI environment; a native thread is attached (as a daemon) on its first
-// call and detached when it ends. Throws std::logic_error when no VM runs.
+/// The calling thread's JNI environment; a native thread is attached (as a daemon) on its first
+/// call and detached when it ends. Throws std::logic_error when no VM runs.
 JNIEnv* AttachedEnv();
-// This thread's environment once known; reset when the bridge detaches the thread.
+/// This thread's environment once known; reset when the bridge detaches the thread.
 inline constinit thread_local JNIEnv* threadEnv = nullptr;
 inline JNIEnv* Env() {
     if (threadEnv == nullptr)
@@ -66,17 +68,17 @@ inline JNIEnv* Env() {
     return threadEnv;
 }
 
-// Converts the pending Java exception into a JavaException and throws it.
+/// Converts the pending Java exception into a JavaException and throws it.
 [[noreturn]] void ThrowPendingJavaException(JNIEnv* env);
 inline void CheckJava(JNIEnv* env) {
     if (env->ExceptionCheck())
         ThrowPendingJavaException(env);
 }
-// Throws a JavaException of the given Java class that no Java code raised.
+/// Throws a JavaException of the given Java class that no Java code raised.
 [[noreturn]] void ThrowBridgeError(std::string_view javaClassName, std::string message);
 
-// Every call that makes local references runs inside one of these, so that loops of calls
-// never fill the local reference table.
+/// Every call that makes local references runs inside one of these, so that loops of calls
+/// never fill the local reference table.
 template <bool Enabled>
 class ScopedFrame {
 public:
@@ -99,15 +101,15 @@ public:
 
 // ---- strings ------------------------------------------------------------------------------
 
-// UTF-8 in, java.lang.String out (a new local reference); invalid UTF-8 becomes U+FFFD.
+/// UTF-8 in, java.lang.String out (a new local reference); invalid UTF-8 becomes U+FFFD.
 jstring NewJavaString(JNIEnv* env, std::string_view utf8);
-// java.lang.String in, UTF-8 out; a null reference reads as empty text.
+/// java.lang.String in, UTF-8 out; a null reference reads as empty text.
 std::string ReadJavaString(JNIEnv* env, jstring text);
 
 // ---- type tokens --------------------------------------------------------------------------
 
-// Which Java type an argument stands for: small values for the types the C++ type alone
-// decides, otherwise the address of the interned ClassInfo of a run-time class.
+/// Which Java type an argument stands for: small values for the types the C++ type alone
+/// decides, otherwise the address of the interned ClassInfo of a run-time class.
 using TypeToken = std::uintptr_t;
 inline constexpr TypeToken kNullToken = 0;
 constexpr TypeToken PrimitiveToken(JavaKind kind) {
@@ -135,7 +137,7 @@ enum class MemberKind : std::uint8_t {
     SetStaticField
 };
 
-// The shape of what a member yields, enough to check a C++ result type against it.
+/// The shape of what a member yields, enough to check a C++ result type against it.
 enum class ResultShape : std::uint8_t {
     Nothing,
     Primitive,
@@ -145,13 +147,13 @@ enum class ResultShape : std::uint8_t {
     ReferenceArray
 };
 
-// A resolved member; cached, so copying it is the whole cost of a repeated call.
+/// A resolved member; cached, so copying it is the whole cost of a repeated call.
 struct MemberHandle {
-    void* id = nullptr;      // jmethodID or jfieldID
-    jclass owner = nullptr;  // the class it was resolved on (a global reference)
+    void* id = nullptr;      ///< jmethodID or jfieldID
+    jclass owner = nullptr;  ///< the class it was resolved on (a global reference)
     JavaKind kind = JavaKind::Void;
     ResultShape shape = ResultShape::Nothing;
-    JavaKind element = JavaKind::Void;  // the element kind of an array result
+    JavaKind element = JavaKind::Void;  ///< the element kind of an array result
 
     jmethodID Method() const { return static_cast<jmethodID>(id); }
     jfieldID Field() const { return static_cast<jfieldID>(id); }
@@ -159,27 +161,27 @@ struct MemberHandle {
 
 struct MemberRequest {
     MemberKind kind;
-    std::string_view className;  // static members and constructors
-    const ClassInfo* receiver;   // the run-time class, for instance members
+    std::string_view className;  ///< static members and constructors
+    const ClassInfo* receiver;   ///< the run-time class, for instance members
     std::string_view name;
-    std::string_view signature;  // an explicit JNI signature, or empty
+    std::string_view signature;  ///< an explicit JNI signature, or empty
     const TypeToken* tokens;
     std::size_t tokenCount;
-    std::string_view resultDescriptor;  // what the C++ result type needs; empty: any reference
+    std::string_view resultDescriptor;  ///< what the C++ result type needs; empty: any reference
 };
 
-// Looks the member up in the process-wide cache, resolving it on the first request:
-// the exact signature first, then reflection (the most specific applicable member).
+/// Looks the member up in the process-wide cache, resolving it on the first request:
+/// the exact signature first, then reflection (the most specific applicable member).
 MemberHandle FindMember(JNIEnv* env, const MemberRequest& request);
 
-// Empties the member cache (class ids stay valid); only for benchmarks that measure the first
-// resolution of a member again and again.
+/// Empties the member cache (class ids stay valid); only for benchmarks that measure the first
+/// resolution of a member again and again.
 void ForgetResolvedMembers();
 
 [[noreturn]] void ThrowResultMismatch(const MemberHandle& handle, std::string_view member,
                                       std::string_view wanted);
 
-// Calls a method of any result kind and drops the result.
+/// Calls a method of any result kind and drops the result.
 void CallDiscarding(JNIEnv* env, bool isStatic, jobject object, const MemberHandle& handle,
                     const jvalue* values);
 void WriteField(JNIEnv* env, bool isStatic, jobject object, const MemberHandle& handle,
@@ -188,7 +190,7 @@ JavaObject Construct(JNIEnv* env, const MemberHandle& handle, const jvalue* valu
 
 // ---- Java objects -------------------------------------------------------------------------
 
-// The shared state of a JavaObject: one global reference and, once asked for, its class.
+/// The shared state of a JavaObject: one global reference and, once asked for, its class.
 struct ObjectRef {
     explicit ObjectRef(jobject global) : global(global) {}
     ~ObjectRef();
@@ -207,7 +209,7 @@ struct ObjectRef {
 };
 
 const ObjectRef& Receiver(const ObjectRef* ref, std::string_view member);
-// A JavaObject holding a new global reference to `reference` (null stays null).
+/// A JavaObject holding a new global reference to `reference` (null stays null).
 JavaObject WrapReference(JNIEnv* env, jobject reference);
 TypeToken TokenOfObject(JNIEnv* env, const JavaObject& object);
 jobject HandleOfObject(const JavaObject& object);
@@ -246,10 +248,11 @@ template <class T>
 concept BridgePrimitive = PrimitiveKindOf<T>()
 != JavaKind::Void;
 
-// The JNI functions of one primitive kind.
+/// The JNI functions of one primitive kind.
 template <JavaKind K>
 struct Jni;
 
+/// Stamps out the Jni specialisation of one primitive kind.
 #define VANTREL_JAVA_PRIMITIVE_JNI(KIND, JTYPE, NAME, MEMBER)                                  \
     template <>                                                                                \
     struct Jni<JavaKind::KIND> {                                                               \
@@ -298,7 +301,7 @@ VANTREL_JAVA_PRIMITIVE_JNI(Double, jdouble, Double, d)
 
 // ---- the kinds, in one table --------------------------------------------------------------
 
-// Calls a method whose result is of one kind and drops the result; writes a field of one kind.
+/// Calls a method whose result is of one kind and drops the result; writes a field of one kind.
 using DiscardingCall = void (*)(JNIEnv*, bool isStatic, jobject, const MemberHandle&,
                                 const jvalue*);
 using FieldWrite = void (*)(JNIEnv*, bool isStatic, jobject, const MemberHandle&, jvalue);
@@ -316,13 +319,13 @@ void CallDiscardingObject(JNIEnv*, bool isStatic, jobject, const MemberHandle&, 
 void WriteObjectField(JNIEnv*, bool isStatic, jobject, const MemberHandle&, jvalue);
 void WriteVoidField(JNIEnv*, bool isStatic, jobject, const MemberHandle&, jvalue);
 
-// What the bridge knows of each kind, indexed by JavaKind.
+/// What the bridge knows of each kind, indexed by JavaKind.
 struct KindTraits {
     JavaKind kind;
-    std::string_view name;             // "int"; "void", "object"
-    std::string_view descriptor;       // "I"; "V" for void, empty for objects
-    std::string_view arrayName;        // "int[]"; "?[]" where there is no primitive array
-    std::string_view arrayDescriptor;  // "[I"; empty where there is no primitive array
+    std::string_view name;             ///< "int"; "void", "object"
+    std::string_view descriptor;       ///< "I"; "V" for void, empty for objects
+    std::string_view arrayName;        ///< "int[]"; "?[]" where there is no primitive array
+    std::string_view arrayDescriptor;  ///< "[I"; empty where there is no primitive array
     DiscardingCall callDiscarding;
     FieldWrite writeField;
 };
@@ -374,7 +377,7 @@ constexpr std::string_view PrimitiveDescriptor(JavaKind kind) {
 constexpr std::string_view PrimitiveArrayDescriptor(JavaKind kind) {
     return TraitsOf(kind).arrayDescriptor;
 }
-// The primitive kind (or void) a one-letter descriptor names; Object for anything else.
+/// The primitive kind (or void) a one-letter descriptor names; Object for anything else.
 constexpr JavaKind KindOfDescriptor(std::string_view descriptor) {
     for (const KindTraits& traits : kKindTraits) {
         if (traits.kind != JavaKind::Object && descriptor == traits.descriptor)
@@ -561,7 +564,7 @@ struct ReturnTraits<R> {
     }
 };
 
-// Results that arrive as one local reference.
+/// Results that arrive as one local reference.
 jobject CallObject(JNIEnv* env, bool isStatic, jobject object, const MemberHandle& handle,
                    const jvalue* values);
 jobject ReadObject(JNIEnv* env, bool isStatic, jobject object, const MemberHandle& handle);
@@ -586,7 +589,7 @@ struct ToStdString {
         return StringResult(env, local, handle);
     }
 };
-// A null String reads as empty text; ask for std::optional<std::string> to tell them apart.
+/// A null String reads as empty text; ask for std::optional<std::string> to tell them apart.
 template <>
 struct ReturnTraits<std::string> : ReferenceResult<std::string, ToStdString> {
     static constexpr std::string_view kDescriptor = "Ljava/lang/String;";
@@ -632,7 +635,7 @@ struct ToPrimitiveVector {
         return values;
     }
 };
-// A null array reads as an empty vector.
+/// A null array reads as an empty vector.
 template <BridgePrimitive T>
 struct ReturnTraits<std::vector<T>> : ReferenceResult<std::vector<T>, ToPrimitiveVector<T>> {
     static constexpr JavaKind kKind = PrimitiveKindOf<T>();
@@ -648,7 +651,7 @@ struct ToStringVector {
         return StringArrayResult(env, local);
     }
 };
-// Any array of references whose elements are all strings (or null, read as empty text).
+/// Any array of references whose elements are all strings (or null, read as empty text).
 template <>
 struct ReturnTraits<std::vector<std::string>>
     : ReferenceResult<std::vector<std::string>, ToStringVector> {
