@@ -33,22 +33,24 @@ namespace Vantrel {
 
 // Why an interstitial cannot be shown now (AdManager::CheckInterstitial).
 enum class InterstitialRefusal : std::int32_t {
-    None = 0,                // it can be shown
-    NotInitialized = 1,      // consent not decided yet, or the ad module failed to start
-    TypeDisabled = 2,        // DisableAds({AdType::Interstitial})
-    PlacementDisabled = 3,   // DisableAds({category})
-    IntervalNotElapsed = 4,  // the minimum interval since the last restart has not passed
-    NotLoaded = 5,           // the placement has no loaded ad
+    None = 0,                ///< it can be shown
+    NotInitialized = 1,      ///< consent not decided yet, or the ad module failed to start
+    TypeDisabled = 2,        ///< DisableAds({AdType::Interstitial})
+    PlacementDisabled = 3,   ///< DisableAds({category})
+    IntervalNotElapsed = 4,  ///< the minimum interval since the last restart has not passed
+    NotLoaded = 5,           ///< the placement has no loaded ad
 };
 
-// The answer of AdManager::CheckInterstitial.
+/// The answer of AdManager::CheckInterstitial.
 struct InterstitialCheck {
+    /// Why it cannot be shown; None when it can.
     InterstitialRefusal refusal = InterstitialRefusal::None;
-    // With IntervalNotElapsed: the seconds until the interval has passed (UTC clock).
+    /// With IntervalNotElapsed: the seconds until the interval has passed (UTC clock).
     double secondsLeft = 0;
 
+    /// Whether nothing refuses the show.
     bool CanShow() const { return refusal == InterstitialRefusal::None; }
-    // "can be shown", or why not: "the interval has not elapsed (12.5 s left)".
+    /// "can be shown", or why not: "the interval has not elapsed (12.5 s left)".
     std::string ToString() const;
 };
 
@@ -115,6 +117,7 @@ public:
     /// clock: the first interval runs from initialisation, and each closed interstitial, or
     /// rewarded video when the configuration says so, restarts it), an ad loaded.
     InterstitialCheck CheckInterstitial(AdCategory category);
+    /// Whether the placement has a loaded interstitial (whatever else would refuse the show).
     bool IsInterstitialAdLoaded(AdCategory category);
 
     /// Requests a rewarded video; as LoadInterstitialAd.

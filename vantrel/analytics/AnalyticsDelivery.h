@@ -16,7 +16,9 @@
 
 namespace Vantrel {
 
+/// One analytics call as the modules received it.
 struct AnalyticsDelivery {
+    /// Which call it was; the comment says which fields it fills.
     enum class Kind : std::int32_t {
         Event,          ///< name, parameters (none for LogEvent(name))
         UserProperty,   ///< name, value
@@ -29,11 +31,11 @@ struct AnalyticsDelivery {
         InstallSource,  ///< value (empty with hasValue false: no source)
     };
 
-    Kind kind = Kind::Event;
-    std::string name;
-    std::vector<AnalyticsParameter> parameters;
-    std::string value;
-    bool hasValue = false;
+    Kind kind = Kind::Event;                     ///< Which call it was.
+    std::string name;                            ///< The event, level, ad type or product.
+    std::vector<AnalyticsParameter> parameters;  ///< The call's parameters, in order.
+    std::string value;                           ///< A property's, user id's or source's value.
+    bool hasValue = false;                       ///< False where `value` means no value.
     /// The full class names of the modules that received it ("Vantrel.FirebaseAnalyticsModule").
     std::vector<std::string> modules;
 
@@ -50,14 +52,17 @@ struct AnalyticsDelivery {
 /// writes each to the engine log at info level. Any thread.
 class AnalyticsDebugView {
 public:
+    /// Starts keeping deliveries (the newest `capacity`); `echoToLog` also logs each.
     explicit AnalyticsDebugView(std::size_t capacity = 1000, bool echoToLog = false);
     ~AnalyticsDebugView();
     AnalyticsDebugView(const AnalyticsDebugView&) = delete;
     AnalyticsDebugView& operator=(const AnalyticsDebugView&) = delete;
 
+    /// The deliveries kept, oldest first.
     std::vector<AnalyticsDelivery> Deliveries() const;
     /// The deliveries as text (AnalyticsDelivery::ToString), in order.
     std::vector<std::string> Lines() const;
+    /// Forgets the deliveries kept so far.
     void Clear();
 
 private:

@@ -35,8 +35,8 @@ inline bool IsDecimal(std::string_view text) {
     return true;
 }
 
-// Words a member may not take: the language's keywords and alternative tokens, and the
-// names the generated header itself declares or tests.
+/// Words a member may not take: the language's keywords and alternative tokens, and the
+/// names the generated header itself declares or tests.
 inline constexpr std::array<std::string_view, 104> kRefusedNames = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break",
     "case", "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept",
@@ -53,8 +53,8 @@ inline constexpr std::array<std::string_view, 104> kRefusedNames = {
     "Vantrel", "AdCategory", "GeneratedAdCategory", "MemberNames", "VANTREL_PLATFORM_IOS",
     "VANTREL_PLATFORM_ANDROID", "NULL", "defined"};
 
-// Why a trimmed, non-empty, non-decimal name cannot be a member of the generated header
-// ("starts with a digit ..."), or null when it can.
+/// Why a trimmed, non-empty, non-decimal name cannot be a member of the generated header
+/// ("starts with a digit ..."), or null when it can.
 inline const char* MemberNameRefusal(std::string_view name) {
     const auto isLetter = [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';

@@ -51,8 +51,8 @@ struct LogArgument {
         return argument;
     }
 
-    // The general text of a floating-point value, as .NET writes it ("0.1", "1E+15", "NaN"):
-    // the shortest digits that read back as the value (as a float when `single`).
+    /// The general text of a floating-point value, as .NET writes it ("0.1", "1E+15", "NaN"):
+    /// the shortest digits that read back as the value (as a float when `single`).
     static std::string RealText(double value, bool single);
 };
 

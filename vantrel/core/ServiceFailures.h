@@ -21,12 +21,16 @@ struct ServiceFailure {
     std::string service;  ///< "AdManager", "GDPRConsentManager", "AudioManager", ...
     std::string reason;   ///< what went wrong, naming the asset, file or value involved
 
+    /// Same service and reason.
     bool operator==(const ServiceFailure&) const = default;
+    /// "<service>: <reason>".
     std::string ToString() const { return service + ": " + reason; }
 };
 
+/// Writes ToString().
 std::ostream& operator<<(std::ostream& out, const ServiceFailure& failure);
 
+/// The process's list of services that could not start. Any thread.
 class ServiceFailures {
 public:
     /// Records the failure and logs "<service> cannot start: <reason>" at error level. The

@@ -14,10 +14,13 @@
 
 namespace Vantrel::Engine {
 
+/// A runtime's queue of actions for its main thread.
 class MainThreadQueue {
 public:
+    /// The work posted.
     using Action = std::function<void()>;
 
+    /// A queue whose actions run on `mainThread`.
     explicit MainThreadQueue(std::thread::id mainThread);
 
     /// Any thread. Runs or queues the action; false when it was dropped (an empty action, or
@@ -30,6 +33,7 @@ public:
 
     /// The runtime's side: the frame's drain and the close when it goes (main thread).
     void Drain();
+    /// Drops what is pending and refuses later posts (main thread).
     void Close();
 
 private:

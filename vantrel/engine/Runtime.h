@@ -67,8 +67,8 @@ struct RuntimeOptions {
     std::optional<std::int64_t> virtualUtcStartTicks;
     /// The app's cache folder, version, package identifier, language and address opener.
     PlatformOptions platform;
-    // The mixer's output. A device that cannot be opened, or that fails later, leaves the
-    // sound discarded, with one warning in the engine log.
+    /// The mixer's output. A device that cannot be opened, or that fails later, leaves the
+    /// sound discarded, with one warning in the engine log.
     AudioOutputChoice audioOutput = AudioOutputChoice::Null;
 };
 

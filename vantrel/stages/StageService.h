@@ -27,10 +27,11 @@ public:
     /// the asset loader throws, naming the file and the member).
     static StageService FromAsset(std::string_view catalogueName = "StageCatalogue");
 
-    /// The catalogue and the progress the service works on (null before they are set).
+    /// The catalogue the service works on (null before it is set).
     const std::shared_ptr<const StageInfoRepository>& Catalogue() const {
         return _stageInfoRepository;
     }
+    /// The saved progress the service works on (null before it is set).
     const std::shared_ptr<StageProgressInfoRepository>& Progress() const {
         return _progressInfoRepository;
     }

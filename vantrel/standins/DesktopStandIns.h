@@ -31,18 +31,24 @@ class Runtime;
 
 namespace Vantrel::StandIns {
 
+/// Where the stand-ins' pieces come from.
 struct StandInOptions {
-    /// The bridge and device jars; empty: the kit's own (for a game on the installed package
-    /// the installed ones, the package's Vantrel_BRIDGE_JAR and Vantrel_DEVICE_JAR).
+    /// The bridge jar; empty: the kit's own (for a game on the installed package the installed
+    /// one, the package's Vantrel_BRIDGE_JAR).
     std::filesystem::path bridgeJar;
+    /// The device jar; empty: the kit's own (for a game on the installed package the installed
+    /// one, the package's Vantrel_DEVICE_JAR).
     std::filesystem::path deviceJar;
     /// The JVM library; empty: $JAVA_HOME's, then the kit build's JDK.
     std::filesystem::path jvmLibrary;
     /// The policy: `policy` when set, else the file when named, else StandInPolicy{}.
     std::optional<StandInPolicy> policy;
+    /// A policy file (JSON of StandInPolicy), read when `policy` is not set.
     std::filesystem::path policyFile;
 };
 
+/// The simulated device and SDKs a desktop build of a game runs against. Made and used on the
+/// game's main thread.
 class DesktopStandIns {
 public:
     /// Starts the VM (unless one runs), installs a fresh simulated device whose clock follows
@@ -63,6 +69,7 @@ public:
     /// when all is well.
     std::vector<std::string> TakeFailures() const;
 
+    /// The policy applied.
     const StandInPolicy& Policy() const { return policy; }
 
 private:

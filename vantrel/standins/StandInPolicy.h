@@ -35,29 +35,30 @@ struct ConsentRule {
     /// "accept" or "decline": the dialog answers itself after DialogMs; "ask": it stays until
     /// the game answers it (DesktopStandIns::AnswerConsentDialog).
     std::string Answer = "ask";
-    std::int32_t DialogMs = 1000;
+    std::int32_t DialogMs = 1000;  ///< From the dialog showing to its own answer.
 
     VANTREL_RECORD(ConsentRule, InEEA, Answer, DialogMs);
 };
 
 /// One remote variable a fetch delivers.
 struct RemoteVariable {
-    std::string Name;
-    std::string Value;
+    std::string Name;   ///< The variable's key.
+    std::string Value;  ///< Its value as the fetch delivers it (text).
 
     VANTREL_RECORD(RemoteVariable, Name, Value);
 };
 
+/// How the stand-ins behave: the SDK's ads, the consent, the remote variables.
 struct StandInPolicy {
     /// Seed of the chances above, so that a run repeats.
     std::int64_t Seed = 0;
     /// From the SDK's start to its "initialised".
     std::int32_t InitializeMs = 100;
-    AdRule Banner;
-    AdRule Interstitial;
-    AdRule RewardedVideo;
-    ConsentRule Consent;
-    std::vector<RemoteVariable> Variables;
+    AdRule Banner;                          ///< The banner's loads.
+    AdRule Interstitial;                    ///< The interstitials.
+    AdRule RewardedVideo;                   ///< The rewarded videos.
+    ConsentRule Consent;                    ///< Where the player is and what they answer.
+    std::vector<RemoteVariable> Variables;  ///< What a fetch delivers.
     /// From a fetch of the remote variables to their delivery.
     std::int32_t VariablesDelayMs = 200;
 

@@ -16,22 +16,24 @@ namespace Vantrel {
 /// failure (ServiceFailures) instead of throwing into the runtime.
 std::vector<Engine::StartupHook> KitStartupHooks();
 
-// What the kit's start found: the services that could not start, each with its reason.
+/// What the kit's start found: the services that could not start, each with its reason.
 struct [[nodiscard]] KitStartResult {
-    std::vector<ServiceFailure> failures;
+    std::vector<ServiceFailure> failures;  ///< In the order they were reported.
 
+    /// Whether every service started.
     bool Ok() const { return failures.empty(); }
+    /// Ok().
     explicit operator bool() const { return Ok(); }
-    // "all services started", or one line per failure.
+    /// "all services started", or one line per failure.
     std::string ToString() const;
 };
 
-// Runs the runtime's start-up hooks (Runtime::Start; nothing more when they have run) and
-// returns every service failure reported so far. Each failure was logged at error level when
-// it happened. A service that starts later (the ad manager waits for the consent decision)
-// reports later failures to ServiceFailures::All(); with a decision already saved, or consent
-// not asked, the ad manager has started by the time this returns. A runtime made without
-// KitStartupHooks() is reported too: nothing of the kit would start.
+/// Runs the runtime's start-up hooks (Runtime::Start; nothing more when they have run) and
+/// returns every service failure reported so far. Each failure was logged at error level when
+/// it happened. A service that starts later (the ad manager waits for the consent decision)
+/// reports later failures to ServiceFailures::All(); with a decision already saved, or consent
+/// not asked, the ad manager has started by the time this returns. A runtime made without
+/// KitStartupHooks() is reported too: nothing of the kit would start.
 [[nodiscard]] KitStartResult StartKit(Engine::Runtime& runtime);
 
 }  // namespace Vantrel

@@ -20,6 +20,8 @@ namespace Vantrel::Engine {
 
 class DeviceMix;
 
+/// The base of the outputs that pull their samples on a device thread. Made and used on the
+/// game thread; Fill and what it reports run on the device's thread.
 class DeviceAudioOutput : public AudioOutput {
 public:
     ~DeviceAudioOutput() override;
@@ -43,8 +45,11 @@ protected:
     /// The device thread's side: fills `frames` interleaved stereo frames (drains the mixer's
     /// commands first), counts an underrun, reports a failure (once; any thread).
     void Fill(float* stereoOut, std::size_t frames);
+    /// Adds `count` blocks the device did not get in time.
     void CountUnderruns(std::uint64_t count);
+    /// Records why the device stopped; the first reason counts.
     void ReportFailure(std::string reason);
+    /// Whether the mixer has attached its mix yet.
     bool Attached() const { return mix != nullptr; }
 
 private:
@@ -58,7 +63,10 @@ private:
 /// else the output a platform layer registered (the Android layer registers AudioTrack's).
 /// Throws std::runtime_error when this build has none.
 std::unique_ptr<AudioOutput> MakePlatformAudioOutput();
+/// Makes a platform layer's sound device output.
 using PlatformAudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
+/// A platform layer's output for MakePlatformAudioOutput (replaces an earlier one). Called
+/// once at load, before a runtime asks for the device.
 void RegisterPlatformAudioOutput(PlatformAudioOutputFactory factory);
 
 }  // namespace Vantrel::Engine
