@@ -3,6 +3,11 @@ find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
+if(VANTREL_SHARED_LIBRARY)
+  # libvantrel.so carries SQLite: an app cannot count on the system's.
+  find_library(VANTREL_SQLITE3_STATIC NAMES libsqlite3.a REQUIRED)
+  set(SQLite3_LIBRARY ${VANTREL_SQLITE3_STATIC})
+endif()
 find_package(SQLite3 REQUIRED)
 find_package(PkgConfig REQUIRED)
 # Ogg Vorbis clips are decoded by stb_vorbis, compiled into the kit from its header.

@@ -50,7 +50,9 @@ public:
 private:
     static double perIteration(const Run& run) {
         // Aggregates hold the statistic itself with one "iteration".
-        const bool realTime = run.run_name.str().ends_with("/real_time");
+        // Manual time (a child process's own measurement) is reported as real time.
+        const bool realTime = run.run_name.str().ends_with("/real_time") ||
+                              run.run_name.str().ends_with("/manual_time");
         return (realTime ? run.real_accumulated_time : run.cpu_accumulated_time) /
                static_cast<double>(run.iterations);
     }
@@ -74,7 +76,7 @@ void RunAndReport(const std::vector<Goal>& goals) {
         return;
     std::printf(
         "\nGoals (ratios of time per iteration in this run; CPU time unless the name ends in "
-        "/real_time):\n");
+        "/real_time or /manual_time):\n");
     for (const Goal& goal : goals) {
         const double measured = reporter.SecondsOf(goal.measured);
         const double reference = reporter.SecondsOf(goal.reference);

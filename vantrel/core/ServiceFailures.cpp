@@ -71,9 +71,7 @@ std::string MissingAssetMessage(std::string_view assetName) {
     std::string text = "\"";
     text.append(assetName)
         .append("\" asset not found (looked for ")
-        .append(assets.PathOf(assetName).string())
-        .append(" under the asset root ")
-        .append(assets.Root().string())
+        .append(assets.Describe(assetName))
         .append(")");
     return text;
 }

@@ -44,9 +44,10 @@ public:
     static std::size_t Count();
 };
 
-/// The text for a data asset that is not there, naming the file searched and the asset root:
-/// `"AppConfig" asset not found (looked for /game/assets/AppConfig.json under the asset root
-/// /game/assets)`. Needs a Runtime.
+/// The text for a data asset that is not there, naming where it was looked for (DataAssets::
+/// Describe): `"AppConfig" asset not found (looked for /game/assets/AppConfig.json under the
+/// asset root /game/assets)`, or `(looked for package:assets/AppConfig.json)` in the app
+/// package. Needs a Runtime.
 std::string MissingAssetMessage(std::string_view assetName);
 
 /// The message of the exception being handled ("unknown exception" for one that is not a

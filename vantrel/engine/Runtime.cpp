@@ -235,7 +235,8 @@ SettingsStore& Runtime::Store() {
 DataAssets& Runtime::Assets() {
     std::lock_guard lock(servicesMutex);
     if (!assets) {
-        assets = std::make_unique<DataAssets>(options.assetRoot);
+        assets = options.assetSource ? std::make_unique<DataAssets>(options.assetSource)
+                                     : std::make_unique<DataAssets>(options.assetRoot);
     }
     return *assets;
 }
@@ -243,6 +244,7 @@ DataAssets& Runtime::Assets() {
 AudioMixer& Runtime::Audio() {
     if (!audio) {
         audio = std::make_unique<AudioMixer>(options.assetRoot);
+        audio->SetAssetSource(options.assetSource);
         if (options.audioOutput == AudioOutputChoice::Device) {
             try {
                 audio->SetOutput(MakePlatformAudioOutput());

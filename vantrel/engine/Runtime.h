@@ -26,6 +26,7 @@
 
 namespace Vantrel::Engine {
 
+class AssetSource;
 class AudioMixer;
 class Behaviour;
 class Component;
@@ -58,8 +59,10 @@ enum class AudioOutputChoice {
 struct RuntimeOptions {
     /// Where the app keeps its files (the settings store among them).
     std::filesystem::path dataDirectory;
-    /// Where the data assets live.
+    /// Where the data assets live: a folder of the file system ...
     std::filesystem::path assetRoot;
+    /// ... or, when set, any other source of asset files (the app package on Android).
+    std::shared_ptr<const AssetSource> assetSource;
     /// Run once, in this order, before the first scene.
     std::vector<StartupHook> startupHooks;
     /// When set, the UTC clock starts at these ticks and advances with the runtime's real
@@ -181,7 +184,7 @@ public:
     /// thread; std::logic_error when the runtime has no data directory). Quit saves it, after
     /// the quit listeners; a runtime destroyed without Quit drops what was not saved.
     SettingsStore& Store();
-    /// The data assets under assetRoot.
+    /// The data assets of assetSource, or under assetRoot when there is no source.
     DataAssets& Assets();
 
 private:

@@ -26,8 +26,7 @@ StageService StageService::FromAsset(std::string_view catalogueName) {
     if (!catalogue) {
         throw std::runtime_error("StageService: the stage catalogue \"" +
                                  std::string(catalogueName) + "\" was not found (looked for " +
-                                 assets.PathOf(catalogueName).string() + " under the asset root " +
-                                 assets.Root().string() + ")");
+                                 assets.Describe(catalogueName) + ")");
     }
     return Create(std::move(catalogue));
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <span>
+#include <string_view>
 
 #include "vantrel/engine/audio/internal/AudioDecoders.h"
 
@@ -39,17 +41,11 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sa
                                              std::move(samples));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Decode(const std::filesystem::path& file) {
-    const std::string what = describe(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw AudioClipError(what + ": cannot be opened: " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw AudioClipError(what + ": cannot be read: " + std::strerror(errno));
+namespace {
 
-    AudioDecoding::DecodedAudio decoded = AudioDecoding::Decode(bytes, what);
+// A clip from a decoder's result: files with more than two channels keep their first two.
+std::shared_ptr<const AudioClip> fromDecoded(AudioDecoding::DecodedAudio decoded,
+                                             std::string name) {
     const auto fileChannels = static_cast<std::size_t>(decoded.channels);
     const std::size_t frames = decoded.samples.size() / fileChannels;
     const int channels = decoded.channels >= 2 ? 2 : 1;
@@ -61,8 +57,30 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(const std::filesystem::path& 
         }
         decoded.samples = std::move(stereo);
     }
-    return std::make_shared<const AudioClip>(file.stem().string(), decoded.sampleRate, channels,
+    return std::make_shared<const AudioClip>(std::move(name), decoded.sampleRate, channels,
                                              std::move(decoded.samples));
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::Decode(const std::filesystem::path& file) {
+    const std::string what = describe(file);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw AudioClipError(what + ": cannot be opened: " + std::strerror(errno));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw AudioClipError(what + ": cannot be read: " + std::strerror(errno));
+    return fromDecoded(AudioDecoding::Decode(bytes, what), file.stem().string());
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Decode(const std::string& source,
+                                                   std::string_view bytes) {
+    const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size());
+    return fromDecoded(AudioDecoding::Decode(view, describe(source)),
+                       std::filesystem::path(source).stem().string());
 }
 
 }  // namespace Vantrel::Engine

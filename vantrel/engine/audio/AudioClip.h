@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vantrel::Engine {
@@ -24,6 +25,10 @@ public:
     /// Decodes a sound file: WAV (8, 16, 24, 32-bit PCM, 32-bit float, IMA ADPCM) or Ogg Vorbis.
     /// Files with more than two channels keep their first two. Throws AudioClipError.
     static std::shared_ptr<const AudioClip> Decode(const std::filesystem::path& file);
+    /// The same from the bytes of a sound file (an asset read from the app package); `source`
+    /// names it in errors and its stem names the clip.
+    static std::shared_ptr<const AudioClip> Decode(const std::string& source,
+                                                   std::string_view bytes);
 
     /// A clip made from samples in memory (generated sounds, tests). channels is 1 or 2;
     /// samples holds whole interleaved frames. Throws std::invalid_argument otherwise.

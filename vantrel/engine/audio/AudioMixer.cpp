@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "vantrel/engine/audio/AudioListener.h"
@@ -9,6 +10,7 @@
 #include "vantrel/engine/audio/DeviceAudioOutput.h"
 #include "vantrel/engine/audio/internal/DeviceMix.h"
 #include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/engine/storage/AssetSource.h"
 
 namespace Vantrel::Engine {
 namespace {
@@ -133,6 +135,8 @@ void AudioMixer::move(std::size_t frames, bool withSamples, float* stereoOut) {
 }
 
 std::shared_ptr<const AudioClip> AudioMixer::LoadClip(const std::filesystem::path& file) {
+    if (assetSource && file.is_relative())
+        return loadClipFromSource(file);
     const std::filesystem::path resolved =
         file.is_absolute() || assetRoot.empty() ? file : assetRoot / file;
     const std::string key = resolved.lexically_normal().string();
@@ -140,6 +144,27 @@ std::shared_ptr<const AudioClip> AudioMixer::LoadClip(const std::filesystem::pat
         return it->second;
     try {
         auto clip = AudioClip::Decode(resolved);
+        clips.emplace(key, clip);
+        return clip;
+    } catch (const std::exception& e) {
+        EngineLog::Error(e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const AudioClip> AudioMixer::loadClipFromSource(const std::filesystem::path& file) {
+    const std::string path = file.lexically_normal().generic_string();
+    const std::string key = "asset:" + path;
+    if (auto it = clips.find(key); it != clips.end())
+        return it->second;
+    try {
+        if (path.empty() || path.starts_with("../") || path == "..")
+            throw AudioClipError("audio clip \"" + path + "\": not below the asset root");
+        const std::optional<std::string> bytes = assetSource->Read(path);
+        if (!bytes)
+            throw AudioClipError("audio clip \"" + assetSource->Describe(path) +
+                                 "\": no such asset");
+        auto clip = AudioClip::Decode(assetSource->Describe(path), *bytes);
         clips.emplace(key, clip);
         return clip;
     } catch (const std::exception& e) {

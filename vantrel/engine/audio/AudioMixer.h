@@ -18,6 +18,7 @@
 
 namespace Vantrel::Engine {
 
+class AssetSource;
 class AudioListener;
 class AudioSource;
 class DeviceAudioOutput;
@@ -36,6 +37,12 @@ public:
 
     /// The frames per second it mixes at.
     int SampleRate() const { return sampleRate; }
+
+    /// Where clips named by a relative path come from when the assets are not a folder (the
+    /// app package on Android); null: files under the asset root.
+    void SetAssetSource(std::shared_ptr<const AssetSource> source) {
+        assetSource = std::move(source);
+    }
 
     /// Where the sound goes from now on (opened here with the mixer's rate; an output that
     /// cannot open throws and the old one stays). nullptr: no output. An output that fails
@@ -62,9 +69,9 @@ public:
     /// Whether a listener is there to hear the mix.
     bool HasListener() const;
 
-    /// The clip in `file` (relative paths are under the asset root), decoded on first use
-    /// and kept. A file that cannot be read writes an error to the engine log and gives
-    /// nullptr; it is tried again on the next call.
+    /// The clip in `file` (relative paths are under the asset root, or read from the asset
+    /// source when there is one), decoded on first use and kept. A file that cannot be read
+    /// writes an error to the engine log and gives nullptr; it is tried again on the next call.
     std::shared_ptr<const AudioClip> LoadClip(const std::filesystem::path& file);
 
 private:
@@ -75,9 +82,11 @@ private:
     void addListener(AudioListener* listener);
     void removeListener(AudioListener* listener);
     void move(std::size_t frames, bool withSamples, float* stereoOut);
+    std::shared_ptr<const AudioClip> loadClipFromSource(const std::filesystem::path& file);
     void advanceDevice(std::size_t frames);
 
     std::filesystem::path assetRoot;
+    std::shared_ptr<const AssetSource> assetSource;
     int sampleRate;
     std::unique_ptr<AudioOutput> output;
     DeviceAudioOutput* device = nullptr;  // output, when it is a device

@@ -1,15 +1,22 @@
 #include "vantrel/engine/storage/DataAssets.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
-#include <system_error>
 
 namespace Vantrel::Engine {
 
-DataAssets::DataAssets(std::filesystem::path root_) : root(std::move(root_)) {}
+DataAssets::DataAssets(std::filesystem::path root_)
+    : root(std::move(root_)), source(std::make_shared<FolderAssetSource>(root)) {}
+
+DataAssets::DataAssets(std::shared_ptr<const AssetSource> source_) : source(std::move(source_)) {
+    if (const auto* folder = dynamic_cast<const FolderAssetSource*>(source.get()))
+        root = folder->Root();
+}
 
 std::filesystem::path DataAssets::PathOf(std::string_view name) const {
+    return root / AssetPathOf(name);
+}
+
+std::string DataAssets::AssetPathOf(std::string_view name) {
     const std::filesystem::path relative(name);
     bool valid = !name.empty() && relative.is_relative() && !relative.has_root_name();
     for (const auto& step : relative) {
@@ -20,24 +27,25 @@ std::filesystem::path DataAssets::PathOf(std::string_view name) const {
         throw std::invalid_argument("asset name \"" + std::string(name) +
                                     "\" is not a relative path below the asset root");
     }
-    return root / (std::string(name) + ".json");
+    return relative.generic_string() + ".json";
 }
 
-std::optional<std::string> DataAssets::readFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        if (std::filesystem::exists(file, error)) {
-            throw JsonRecordError({}, "the asset is not a regular file", file.string());
-        }
+std::string DataAssets::Describe(std::string_view name) const {
+    if (!source)
+        return "no asset source";
+    if (dynamic_cast<const FolderAssetSource*>(source.get()) != nullptr)
+        return PathOf(name).string() + " under the asset root " + root.string();
+    return source->Describe(AssetPathOf(name));
+}
+
+std::optional<std::string> DataAssets::readAsset(const std::string& path) const {
+    if (!source)
         return std::nullopt;
+    try {
+        return source->Read(path);
+    } catch (const AssetReadError& e) {
+        throw JsonRecordError({}, e.Problem(), e.Asset());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw JsonRecordError({}, "the file cannot be opened", file.string());
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw JsonRecordError({}, "the file cannot be read", file.string());
-    return text;
 }
 
 bool DataAssets::Unload(std::string_view name) {

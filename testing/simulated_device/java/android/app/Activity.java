@@ -1,6 +1,7 @@
 package android.app;
 
 import android.content.Context;
+import android.os.Bundle;
 import android.view.View;
 import android.view.ViewGroup;
 import android.view.WindowManager;
@@ -23,12 +24,39 @@ public class Activity extends Context {
 
     private final FrameLayout content;
 
+    /** An app's own activity (a subclass), on the device installed last. */
+    public Activity() {
+        this(SimulatedDevice.current());
+    }
+
     /** Made by the simulated device. */
     public Activity(SimulatedDevice device) {
         super(device);
         content = new Content(this);
         content.attachToWindow(device.ui());
         Journal.constructed(this, Activity.class);
+    }
+
+    // The lifecycle callbacks an app's activity overrides; the host (a test) calls them on the
+    // UI thread, in the order Android does.
+    protected void onCreate(Bundle savedInstanceState) {
+        record("onCreate", savedInstanceState);
+    }
+
+    protected void onResume() {
+        record("onResume");
+    }
+
+    protected void onPause() {
+        record("onPause");
+    }
+
+    public void onWindowFocusChanged(boolean hasFocus) {
+        record("onWindowFocusChanged", hasFocus);
+    }
+
+    protected void onDestroy() {
+        record("onDestroy");
     }
 
     public void runOnUiThread(Runnable action) {

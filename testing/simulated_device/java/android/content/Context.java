@@ -1,6 +1,7 @@
 package android.content;
 
 import android.content.pm.PackageManager;
+import android.content.res.AssetManager;
 import android.content.res.Resources;
 import com.vantrel.testing.android.JournaledObject;
 import com.vantrel.testing.android.SimulatedDevice;
@@ -22,6 +23,11 @@ public abstract class Context extends JournaledObject {
         if (VIBRATOR_SERVICE.equals(name)) return device.vibrator();
         if (WINDOW_SERVICE.equals(name)) return device.windowManager();
         return null;
+    }
+
+    public AssetManager getAssets() {
+        record("getAssets");
+        return device.assets();
     }
 
     public Resources getResources() {

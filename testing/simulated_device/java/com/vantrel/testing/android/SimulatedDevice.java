@@ -4,6 +4,7 @@ import android.app.Activity;
 import android.app.AlertDialog;
 import android.app.Application;
 import android.content.pm.PackageManager;
+import android.content.res.AssetManager;
 import android.content.res.Configuration;
 import android.content.res.Resources;
 import android.os.Build;
@@ -48,6 +49,7 @@ public final class SimulatedDevice {
     private final WindowManager windowManager;
     private final Vibrator vibrator;
     private final PackageManager packageManager;
+    private final AssetManager assets;
     private final List<AlertDialog> dialogs = new ArrayList<>();
     private volatile Application application;
     private volatile Activity activity;
@@ -74,6 +76,9 @@ public final class SimulatedDevice {
         windowManager = new SimulatedWindowManager(display);
         vibrator = new Vibrator();
         packageManager = new PackageManager(this);
+        AssetManager[] assetManager = new AssetManager[1];
+        Journal.quietly(() -> assetManager[0] = new AssetManager());
+        assets = assetManager[0];
         setDisplay(1080, 2400, 126, 2.625f, 2.625f, 420);
         setDirectories();
     }
@@ -157,6 +162,10 @@ public final class SimulatedDevice {
         return firstInstallTime;
     }
 
+    public AssetManager assets() {
+        return assets;
+    }
+
     public File filesDir() {
         return filesDir;
     }
@@ -215,6 +224,11 @@ public final class SimulatedDevice {
     public void setDirectories(String files, String cache) {
         filesDir = new File(files);
         cacheDir = new File(cache);
+    }
+
+    /** The folder the package's assets (AssetManager) are served from. */
+    public void setAssetsFolder(String folder) {
+        assets.serveFolder(folder == null ? null : new File(folder));
     }
 
     /** A BCP 47 tag ("de", "pt-BR") as the default locale. */
