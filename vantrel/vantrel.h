@@ -26,6 +26,7 @@
 /// Marks the interface's functions as the library's exports.
 #define VANTREL_API __attribute__((visibility("default")))
 #else
+/// Marks the interface's functions as the library's exports (nothing to mark here).
 #define VANTREL_API
 #endif
 

@@ -24,9 +24,13 @@
 namespace Vantrel::Engine::Java {
 namespace detail {
 
+#if defined(VANTREL_EMBEDDED_JVM)
 // Defined by a generated one-function library (cmake/VantrelJarLocation.cmake): the build
-// tree's for the kit's own build, the installed package's for a game on it.
+// tree's for the kit's own build, the installed package's for a game on it. Only a kit that
+// can start a desktop VM asks, so the Android libraries (the .aar's static kit among them)
+// need no such library.
 const char* BridgeJarLocation() noexcept;
+#endif
 
 namespace {
 
@@ -228,7 +232,11 @@ bool HasEmbeddedVmSupport() {
 }
 
 std::filesystem::path DefaultBridgeJar() {
+#if defined(VANTREL_EMBEDDED_JVM)
     return detail::BridgeJarLocation();
+#else
+    return {};
+#endif
 }
 
 #if defined(VANTREL_EMBEDDED_JVM)

@@ -41,7 +41,8 @@ struct EmbeddedVmOptions {
 bool HasEmbeddedVmSupport();
 /// The kit's bridge jar: in the kit's own build the jar of its build tree; for a game built
 /// on the installed package the installed jar (the package's Vantrel_BRIDGE_JAR). An empty
-/// path when the kit was built without javac.
+/// path when the kit was built without javac or cannot embed a desktop VM (on Android the
+/// app ships the jar and its VM has it).
 std::filesystem::path DefaultBridgeJar();
 
 /// Creates the VM in this process with the bridge jar on its class path. The calling thread
