@@ -26,7 +26,7 @@
 /// Marks the interface's functions as the library's exports.
 #define VANTREL_API __attribute__((visibility("default")))
 #else
-/// Marks the interface's functions as the library's exports (nothing to mark here).
+/// Marks the interface's functions as the library's exports (nothing to mark with here).
 #define VANTREL_API
 #endif
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/sim/BannerJournal.h"
 #include "apps/sim/Dice.h"
 #include "testing/simulated_device/SimulatedAppLovin.h"
 #include "testing/simulated_device/SimulatedDevice.h"
@@ -171,6 +172,11 @@ public:
         return r.observed.requests.size() - 1;
     }
     // Returns whether this was the request's first answer.
+    // An interstitial request the kit answered without a display because of its interval.
+    void HeldByInterval() {
+        std::lock_guard lock(mutex);
+        ++counts[typeSlot(AdType::Interstitial)].heldByInterval;
+    }
     bool Answer(std::size_t request, AdType type, bool shown, bool rewarded,
                 bool restartsInterval) {
         std::lock_guard lock(mutex);
@@ -362,7 +368,13 @@ class Game {
 public:
     Game(Engine::Runtime& rt, const Scenario& scenario, Recorder& rec, LaunchResult& result,
          std::uint64_t seed)
-        : rt(rt), scenario(scenario), rec(rec), result(result), dice(seed) {}
+        : rt(rt),
+          scenario(scenario),
+          rec(rec),
+          result(result),
+          stageDice(Dice::Derive(seed, 1)),
+          failDice(Dice::Derive(seed, 2)),
+          choiceDice(Dice::Derive(seed, 3)) {}
 
     void Begin() {
         catalogue = rt.Assets().Load<StageInfoRepository>("StageCatalogue");
@@ -411,11 +423,14 @@ public:
         }
         if (t < stageEndsAt)
             return;
-        if (dice.Chance(scenario.player.failChance.value)) {
+        if (failDice.Chance(scenario.player.failChance.value)) {
             ++result.stagesFailed;
             logEvent("stage_fail");
             rec.Note("stage_fail", stage->Index().ToString());
-            if (video && dice.Chance(scenario.player.rewardedOnFail.value)) {
+            // Drawn on every failure, placement or not, so the draws stay in step across
+            // configurations.
+            const bool watches = choiceDice.Chance(scenario.player.rewardedOnFail.value);
+            if (video && watches) {
                 askVideo();
                 return;
             }
@@ -449,7 +464,9 @@ private:
     enum class Waiting { Nothing, Interstitial, Video };
     bool startedOver = false;
 
-    double stageLength() { return scenario.player.stageSeconds.value * (0.5 + dice.Uniform()); }
+    double stageLength() {
+        return scenario.player.stageSeconds.value * (0.5 + stageDice.Uniform());
+    }
     void startStage() {
         logEvent("stage_start");
         stageEndsAt = rt.RealTime() + stageLength();
@@ -480,10 +497,16 @@ private:
         answered = false;
         wait(Waiting::Interstitial);
         const std::size_t request = rec.Request(AdType::Interstitial, *interstitial);
+        // Asked just before the show, on the same thread: whether the interval refuses it.
+        const bool interval = AdManager::Instance()->CheckInterstitial(*interstitial).refusal ==
+                              InterstitialRefusal::IntervalNotElapsed;
         AdManager::Instance()->ShowInterstitial(
-            *interstitial, [this, request](AdCategory, bool shown) {
-                if (rec.Answer(request, AdType::Interstitial, shown, false, shown))
+            *interstitial, [this, request, interval](AdCategory, bool shown) {
+                if (rec.Answer(request, AdType::Interstitial, shown, false, shown)) {
                     answered = true;
+                    if (!shown && interval)
+                        rec.HeldByInterval();
+                }
             });
     }
     void askVideo() {
@@ -507,7 +530,11 @@ private:
     const Scenario& scenario;
     Recorder& rec;
     LaunchResult& result;
-    Dice dice;
+    // A stream per purpose: the n-th stage lasts and ends the same whatever the kit did before
+    // it, so a paired comparison of two configurations meets the same player.
+    Dice stageDice;
+    Dice failDice;
+    Dice choiceDice;
     std::shared_ptr<StageInfoRepository> catalogue;
     std::shared_ptr<StageProgressInfoRepository> progress;
     StageService service;
@@ -692,6 +719,12 @@ void playSession(LaunchContext& c, LaunchRecording& recording,
 
     c.result.seconds = rt.RealTime();
     c.result.remoteAfter = readRemote(c.scenario);
+    if (!c.scenario.remote.variables.empty()) {
+        // Read as a number too: the device's number format decides what "1,5" is.
+        c.result.remoteNumber =
+            fmt::format("{:g}", MAXRemoteConfig::Instance()->GetDoubleVariable(
+                                    c.scenario.remote.variables.front().name, -1));
+    }
     if (c.device) {
         const int dialogs = Testing::Android::SimulatedAppLovin::ConsentDialogsShown();
         c.result.dialog += dialogs == 0 ? ", no dialog shown"
@@ -707,8 +740,10 @@ void playSession(LaunchContext& c, LaunchRecording& recording,
             c.device->AwaitIdle();
     }
     if (c.device) {
-        journalDeliveries(c.rec, c.device->Journal(),
-                          c.journalMarked ? c.journalAtConsent : c.device->Journal().size());
+        const std::vector<Testing::Android::JournalEntry> journal = c.device->Journal();
+        journalDeliveries(c.rec, journal, c.journalMarked ? c.journalAtConsent : journal.size());
+        c.result.banners =
+            BannerLayoutsOf(journal, c.scenario.device.widthPixels, c.scenario.device.heightPixels);
     }
     recording.Finish();
     if (c.plan.killAt)

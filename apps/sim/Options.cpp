@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "apps/sim/Scenario.h"
 
@@ -48,6 +50,8 @@ struct RawOptions {
     bool help = false;
     std::string scenario, data, assets, seed, seconds, players, jobs, shard, json, html;
     std::vector<std::string> merge;
+    std::vector<std::string> compare;
+    bool devices = false;
     bool noDevice = false;
     bool quiet = false;
 };
@@ -77,11 +81,20 @@ std::unique_ptr<CLI::App> declareOptions(RawOptions& raw) {
     value("--seconds", raw.seconds, "S", "each session's length, instead of the scenario's");
     value("--players", raw.players, "N", "plays N players, in parallel child processes");
     value("--jobs", raw.jobs, "N", "players played at the same time (default: one per processor)");
-    value("--shard", raw.shard, "K/M", "plays only the K-th of M slices of the players");
+    value("--shard", raw.shard, "K/M|auto",
+          "plays only the K-th of M slices of the players; auto: the slice of this task of a "
+          "Slurm job array or a Kubernetes indexed job");
     app->add_option("--merge", raw.merge,
                     "combines the --json results of shards instead of playing")
         ->type_name("FILE")
         ->expected(0, -1);
+    app->add_option("--compare", raw.compare,
+                    "plays the same players under two variants (each an AppConfig or a scenario "
+                    "file) and compares them metric by metric")
+        ->type_name("A B")
+        ->expected(0, -1);
+    app->add_flag("--devices", raw.devices,
+                  "plays every player on every device of the scenario's device list");
     value("--json", raw.json, "FILE", "writes the results as JSON (what --merge reads)");
     value("--html", raw.html, "FILE", "writes a self-contained page with timelines and histograms");
     app->add_flag("--no-device", raw.noDevice,
@@ -92,6 +105,61 @@ std::unique_ptr<CLI::App> declareOptions(RawOptions& raw) {
 }
 
 }  // namespace
+
+std::pair<std::int32_t, std::int32_t> ShardFromEnvironment(
+    const std::string& value,
+    const std::function<std::optional<std::string>(const char*)>& environment) {
+    // "auto" or "auto/M"
+    std::optional<std::int32_t> count;
+    if (value != "auto") {
+        if (value.rfind("auto/", 0) != 0)
+            throw OptionError(fmt::format("--shard wants K/M, auto or auto/M, not \"{}\"", value));
+        count = wholeNumber<std::int32_t>("--shard auto/M", value.substr(5), 1, 1000000);
+    }
+    auto number = [&](const char* name) -> std::optional<std::int64_t> {
+        const std::optional<std::string> text = environment(name);
+        if (!text)
+            return std::nullopt;
+        return wholeNumber<std::int64_t>(fmt::format("--shard auto: {}", name), *text, 0,
+                                         100000000);
+    };
+    std::int64_t index = 0;  // from 0
+    std::int64_t shards = 0;
+    if (const auto id = number("SLURM_ARRAY_TASK_ID")) {
+        // A Slurm job array: the task's id counted from the array's first (--array=1-4 or 0-3).
+        const std::int64_t min = number("SLURM_ARRAY_TASK_MIN").value_or(0);
+        const auto total = number("SLURM_ARRAY_TASK_COUNT");
+        if (!total && !count)
+            throw OptionError(
+                "--shard auto: SLURM_ARRAY_TASK_COUNT is not set (give --shard auto/M)");
+        if (*id < min)
+            throw OptionError(fmt::format(
+                "--shard auto: SLURM_ARRAY_TASK_ID {} is below SLURM_ARRAY_TASK_MIN {}", *id, min));
+        index = *id - min;
+        shards = total.value_or(*count);
+    } else if (const auto k8s = number("JOB_COMPLETION_INDEX")) {
+        // A Kubernetes indexed job: the index from 0; the count is the job's completions, which
+        // the pod does not see unless it is given (--shard auto/M, or VANTREL_SHARD_COUNT).
+        const auto total = number("VANTREL_SHARD_COUNT");
+        if (!count && !total)
+            throw OptionError(
+                "--shard auto: JOB_COMPLETION_INDEX is set, but not the count of shards (give "
+                "--shard auto/M, M the job's completions, or set VANTREL_SHARD_COUNT)");
+        index = *k8s;
+        shards = count.value_or(*total);
+    } else {
+        throw OptionError(
+            "--shard auto: neither SLURM_ARRAY_TASK_ID (a Slurm job array) nor "
+            "JOB_COMPLETION_INDEX (a Kubernetes indexed job) is set");
+    }
+    if (count && *count != shards)
+        throw OptionError(
+            fmt::format("--shard auto/{}: the scheduler's array has {} tasks", *count, shards));
+    if (shards < 1 || shards > 1000000 || index >= shards)
+        throw OptionError(
+            fmt::format("--shard auto: task {} (from 0) of {} is not a shard", index, shards));
+    return {static_cast<std::int32_t>(index + 1), static_cast<std::int32_t>(shards)};
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args,
                              const std::filesystem::path& defaultAssets) {
@@ -134,7 +202,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
             wholeNumber<std::int32_t>("--players", valueOf("--players", raw.players), 1, 1000000);
     if (given("--jobs"))
         c.jobs = wholeNumber<std::int32_t>("--jobs", valueOf("--jobs", raw.jobs), 1, 1024);
-    if (given("--shard")) {
+    if (given("--shard") && valueOf("--shard", raw.shard).rfind("auto", 0) == 0) {
+        const auto [shard, shards] = ShardFromEnvironment(raw.shard, [](const char* name) {
+            const char* v = std::getenv(name);
+            return v ? std::optional<std::string>(v) : std::nullopt;
+        });
+        c.shard = shard;
+        c.shards = shards;
+    } else if (given("--shard")) {
         const std::string& text = valueOf("--shard", raw.shard);
         const std::size_t slash = text.find('/');
         if (slash == std::string::npos)
@@ -149,6 +224,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         }
         if (c.merge.empty())
             throw OptionError("--merge needs at least one JSON result file");
+    }
+    if (given("--compare")) {
+        for (const std::string& file : raw.compare)
+            c.compare.emplace_back(file);
+        if (c.compare.size() != 2)
+            throw OptionError(fmt::format("--compare wants two variant files, A and B, not {}",
+                                          c.compare.size()));
+    }
+    c.devices = raw.devices;
+    {
+        const int modes =
+            (c.merge.empty() ? 0 : 1) + (c.compare.empty() ? 0 : 1) + (c.devices ? 1 : 0);
+        if (modes > 1)
+            throw OptionError("--merge, --compare and --devices do not go together");
+        if ((c.devices || !c.compare.empty()) && c.shards > 1)
+            throw OptionError("--shard slices a population; --compare and --devices play it whole");
     }
     if (given("--json"))
         c.jsonFile = valueOf("--json", raw.json);

@@ -14,11 +14,13 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include "apps/sim/Invariants.h"
 #include "apps/sim/Launch.h"
+#include "apps/sim/ProgressBar.h"
 #include "testing/child_pool/ChildPool.h"
 #include "vantrel/core/AppConfig.h"
 #include "vantrel/engine/java/JavaVm.h"
@@ -177,25 +179,18 @@ PlayerResult PlayPlayer(const Scenario& scenario, std::int32_t index, std::uint6
 
 namespace {
 
+// The run's players on a progress bar: the one the options give, or one of its own.
 class Progress {
 public:
-    explicit Progress(bool enabled) : enabled(enabled), started(clock::now()), last(started) {}
-    void Say(const std::string& text) {
-        if (!enabled)
-            return;
-        const auto now = clock::now();
-        if (now - started < std::chrono::seconds(1) || now - last < std::chrono::milliseconds(500))
-            return;
-        last = now;
-        std::cerr << fmt::format("vantrel_sim: {:.0f} s: {}\n",
-                                 std::chrono::duration<double>(now - started).count(), text);
-    }
+    Progress(const RunOptions& o, std::int64_t players)
+        : own(o.progress ? nullptr : std::make_unique<ProgressBar>(players, o.showProgress)),
+          bar(o.progress ? *o.progress : *own) {}
+    void PlayerDone() { bar.Add(1); }
+    void Say(const std::string& text) { bar.Note(text); }
 
 private:
-    using clock = std::chrono::steady_clock;
-    bool enabled;
-    clock::time_point started;
-    clock::time_point last;
+    std::unique_ptr<ProgressBar> own;
+    ProgressBar& bar;
 };
 
 std::filesystem::path playerFolder(const RunOptions& o, std::int32_t index) {
@@ -299,6 +294,7 @@ std::vector<PlayerResult> playOneByOne(const RunOptions& o, std::int32_t first, 
                 progress.Say(fmt::format("player {} of {}, launch {} of {}", k - first + 1,
                                          end - first, launch, o.scenario.LaunchCount()));
             }));
+        progress.PlayerDone();
     }
     return results;
 }
@@ -341,7 +337,7 @@ std::vector<PlayerResult> playSideBySide(const RunOptions& o, std::int32_t first
             const std::int32_t k = first + static_cast<std::int32_t>(child.task);
             done.emplace(k, ReadPlayerResult(playerFolder(o, k) / kPlayerResultFile, child.status,
                                              k, seedOf(k)));
-            progress.Say(fmt::format("{} of {} players played", done.size(), end - first));
+            progress.PlayerDone();
         });
     std::vector<PlayerResult> results;
     for (auto& [k, result] : done)
@@ -361,7 +357,7 @@ PopulationResult RunPopulation(const RunOptions& o) {
     const auto range = ShardRange(o.players, o.shard, o.shards);
     const std::int32_t first = range.first;
     const std::int32_t end = range.second;
-    Progress progress(o.showProgress);
+    Progress progress(o, end - first);
     const ScenarioAssets scenarioAssets(o.scenario, o.assetRoot, o.dataDirectory);
     population.run = RunDigest(o, scenarioAssets.Root());
     population.results = o.players == 1 || o.jobs <= 1

@@ -14,6 +14,8 @@
 
 namespace Vantrel::Sim {
 
+class ProgressBar;
+
 struct RunOptions {
     Scenario scenario;
     std::filesystem::path dataDirectory;  // one player: the app's folder; more: a folder each
@@ -24,7 +26,10 @@ struct RunOptions {
     std::int32_t shards = 1;
     std::int32_t jobs = 1;  // players played at the same time
     bool useDevice = true;
-    bool showProgress = false;  // progress lines on standard error
+    bool showProgress = false;  // a progress bar on standard error
+    // The bar to count this run's players on (one bar across the runs of a comparison); when
+    // null and showProgress, the run draws a bar of its own.
+    ProgressBar* progress = nullptr;
 };
 
 // The players [first, end) of shard `shard` (from 1) of `shards`.

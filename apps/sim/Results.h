@@ -27,7 +27,11 @@ struct AdCounts {
     std::int32_t failed = 0;  // requests answered without a display
     std::int32_t rewarded = 0;
     std::int32_t loadFailures = 0;  // failures the listener heard (automatic reloads included)
-    VANTREL_RECORD(AdCounts, type, requested, shown, failed, rewarded, loadFailures);
+    // Of `failed`: interstitials the kit held back because its interval had not elapsed (what
+    // the configuration asks for, not a failure of the SDK).
+    std::int32_t heldByInterval = 0;
+    VANTREL_RECORD(AdCounts, type, requested, shown, failed, rewarded, loadFailures,
+                   heldByInterval);
 };
 
 struct NamedCount {
@@ -77,6 +81,24 @@ struct Observations {
                    requests, start, saves, errorLines);
 };
 
+// A banner as the kit laid it out on the simulated device, read from the device's journal: the
+// ad view's size and its container's layout parameters (Android's values: -1 match the
+// parent, -2 wrap the content; gravity bits as android.view.Gravity), and where that puts the
+// ad view on the screen, in pixels.
+struct BannerLayout {
+    std::string view;        // the ad view in the journal, "MaxAdView#4"
+    std::int32_t width = 0;  // the ad view's layout parameters
+    std::int32_t height = 0;
+    std::int32_t containerWidth = 0;  // the container's, as placed last
+    std::int32_t containerHeight = 0;
+    std::int32_t gravity = 0;
+    std::int32_t marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
+    bool visible = false;                     // the container's last visibility
+    std::int32_t x = 0, y = 0, w = 0, h = 0;  // on the screen
+    VANTREL_RECORD(BannerLayout, view, width, height, containerWidth, containerHeight, gravity,
+                   marginLeft, marginTop, marginRight, marginBottom, visible, x, y, w, h);
+};
+
 struct LaunchResult {
     std::int32_t index = 0;  // from 1
     std::int32_t day = 1;
@@ -91,6 +113,8 @@ struct LaunchResult {
     std::string dialog;
     std::string remoteBefore;
     std::string remoteAfter;
+    std::string remoteNumber;           // the watched remote variable read as a number at the end
+    std::vector<BannerLayout> banners;  // from the device's journal, at the end of the launch
     std::int32_t stagesCleared = 0;
     std::int32_t stagesFailed = 0;
     ProgressMark end;
@@ -102,9 +126,9 @@ struct LaunchResult {
     std::vector<std::string> violations;
     std::string failure;  // what stopped the launch early, if anything
     VANTREL_RECORD(LaunchResult, index, day, startedAt, seconds, adsPlugin, analyticsPlugin, killed,
-                   consent, consentAt, eea, dialog, remoteBefore, remoteAfter, stagesCleared,
-                   stagesFailed, end, ads, analytics, errors, timeline, observed, violations,
-                   failure);
+                   consent, consentAt, eea, dialog, remoteBefore, remoteAfter, remoteNumber,
+                   banners, stagesCleared, stagesFailed, end, ads, analytics, errors, timeline,
+                   observed, violations, failure);
 };
 
 struct PlayerResult {

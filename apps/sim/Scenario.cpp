@@ -130,6 +130,30 @@ void validate(const Scenario& scenario) {
             }
         }
     }
+    const auto money = [](const char* member, double v) {
+        if (!std::isfinite(v) || v < 0)
+            throw Engine::JsonRecordError(member, fmt::format("{} is not an eCPM (0 or more)", v));
+    };
+    money("ecpm.banner", scenario.ecpm.banner);
+    money("ecpm.interstitial", scenario.ecpm.interstitial);
+    money("ecpm.rewarded", scenario.ecpm.rewarded);
+    const auto device = [](const std::string& at, const DeviceScenario& d) {
+        if (d.widthPixels < 1 || d.heightPixels < 1 || d.widthPixels > 100000 ||
+            d.heightPixels > 100000)
+            throw Engine::JsonRecordError(at + ".widthPixels",
+                                          "a screen is 1 to 100000 pixels wide and high");
+        if (!std::isfinite(d.density) || d.density <= 0 || d.density > 10)
+            throw Engine::JsonRecordError(at + ".density", "a density is more than 0, at most 10");
+        const SafeArea& a = d.safeArea;
+        if (a.left < 0 || a.top < 0 || a.right < 0 || a.bottom < 0 ||
+            std::int64_t{a.left} + a.right >= d.widthPixels ||
+            std::int64_t{a.top} + a.bottom >= d.heightPixels)
+            throw Engine::JsonRecordError(at + ".safeArea",
+                                          "the insets are 0 or more and leave some of the screen");
+    };
+    device("device", scenario.device);
+    for (std::size_t i = 0; i < scenario.devices.size(); ++i)
+        device("devices[" + std::to_string(i) + "]", scenario.devices[i]);
     for (std::size_t i = 0; i < scenario.kills.size(); ++i) {
         const int launch = scenario.kills[i].launch.value;
         if (launch < 1 || launch > scenario.LaunchCount()) {

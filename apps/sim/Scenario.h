@@ -41,14 +41,27 @@ struct ConsentAnswer {
 
 const char* ConsentAnswerName(ConsentAnswer::Value answer);
 
+// The part of the screen the app may draw in without a cut-out, a rounded corner or a system
+// bar over it: the insets from each edge, in pixels.
+struct SafeArea {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    VANTREL_RECORD(SafeArea, left, top, right, bottom);
+};
+
 struct DeviceScenario {
+    std::string name;  // for the device matrix; "device N" when left out
     std::int32_t apiLevel = 33;
     std::int32_t widthPixels = 1080;
     std::int32_t heightPixels = 2400;
     double density = 2.75;
     std::string language = "en-US";
     bool inEEA = false;
-    VANTREL_RECORD(DeviceScenario, apiLevel, widthPixels, heightPixels, density, language, inEEA);
+    SafeArea safeArea;
+    VANTREL_RECORD(DeviceScenario, apiLevel, widthPixels, heightPixels, density, language, inEEA,
+                   safeArea, name);
 };
 
 // What the SDK does for every placement of one kind.
@@ -110,10 +123,21 @@ struct KillScenario {
     VANTREL_RECORD(KillScenario, launch, atSeconds);
 };
 
+// What an impression earns, per ad type, in currency units per thousand impressions: the
+// figures an estimated revenue is computed from, nothing the SDK reports.
+struct EcpmScenario {
+    double banner = 0;
+    double interstitial = 0;
+    double rewarded = 0;
+    VANTREL_RECORD(EcpmScenario, banner, interstitial, rewarded);
+};
+
 struct Scenario {
     std::string name;  // the file's stem when left out
     std::string description;
     DeviceScenario device;
+    // The devices --devices plays every player on (`device` when empty).
+    std::vector<DeviceScenario> devices;
     SdkScenario sdk;
     ConsentScenario consent;
     RemoteScenario remote;
@@ -124,8 +148,9 @@ struct Scenario {
     // Parts of the error-level log lines this scenario expects.
     std::vector<std::string> expectErrors;
     Seconds frameSeconds{1.0 / 60.0};
-    VANTREL_RECORD(Scenario, name, description, device, sdk, consent, remote, player, kills,
-                   appConfig, expectErrors, frameSeconds);
+    EcpmScenario ecpm;
+    VANTREL_RECORD(Scenario, name, description, device, devices, sdk, consent, remote, player,
+                   kills, appConfig, expectErrors, frameSeconds, ecpm);
 
     // Where it was read from (not part of the record).
     std::filesystem::path file;

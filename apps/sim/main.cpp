@@ -9,8 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "apps/sim/Compare.h"
 #include "apps/sim/Options.h"
 #include "apps/sim/Population.h"
+#include "apps/sim/ProgressBar.h"
 #include "apps/sim/Report.h"
 #include "apps/sim/Scenario.h"
 
@@ -55,11 +57,67 @@ int report(const PopulationResult& result, const CommandLine& c) {
     return v.violations > 0 ? 1 : 0;
 }
 
+// --seconds on a scenario: the sessions' length, the kills moved inside them.
+void applySeconds(Scenario& scenario, const CommandLine& c) {
+    if (!c.sessionSeconds)
+        return;
+    scenario.player.sessionSeconds.value = *c.sessionSeconds;
+    for (KillScenario& kill : scenario.kills)
+        kill.atSeconds.value = std::min(kill.atSeconds.value, *c.sessionSeconds / 2);
+    try {
+        ValidateScenario(scenario);
+    } catch (const std::exception& e) {
+        throw OptionError(std::string("with --seconds: ") + e.what());
+    }
+}
+
+bool writeComparison(const std::filesystem::path& file, const ComparisonResult& result, bool html) {
+    std::ofstream out(file, std::ios::binary);
+    if (out) {
+        if (html)
+            WriteComparisonHtml(result, out);
+        else
+            WriteComparisonJson(result, out);
+        out.close();
+    }
+    if (!out) {
+        std::cerr << "vantrel_sim: cannot write " << file << "\n";
+        return false;
+    }
+    return true;
+}
+
+// A comparison's report and exit code: as for one population, over every variant.
+int reportComparison(const ComparisonResult& result, const CommandLine& c) {
+    WriteComparisonText(result, std::cout);
+    std::cout.flush();
+    bool written = true;
+    if (c.jsonFile)
+        written = writeComparison(*c.jsonFile, result, false) && written;
+    if (c.htmlFile)
+        written = writeComparison(*c.htmlFile, result, true) && written;
+    const ComparisonVerdict v = JudgeComparison(result);
+    if (v.failures > 0) {
+        for (const VariantResult& variant : result.variants) {
+            for (const PlayerResult& p : variant.population.results) {
+                if (!p.failure.empty())
+                    std::cerr << "vantrel_sim: " << variant.label << ": player " << p.index
+                              << " stopped: " << p.failure << "\n";
+            }
+        }
+        return 3;
+    }
+    if (!written)
+        return 3;
+    return v.violations > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CommandLine c;
     Scenario scenario;
+    std::vector<Variant> variants;
     try {
         c = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                              VANTREL_SOURCE_ASSETS);
@@ -70,16 +128,15 @@ int main(int argc, char** argv) {
         if (!c.merge.empty())
             return report(MergeResults(c.merge), c);
         scenario = LoadScenario(ResolveScenario(c.scenario, c.assetRoot));
-        if (c.sessionSeconds) {
-            scenario.player.sessionSeconds.value = *c.sessionSeconds;
-            for (KillScenario& kill : scenario.kills)
-                kill.atSeconds.value = std::min(kill.atSeconds.value, *c.sessionSeconds / 2);
-            try {
-                ValidateScenario(scenario);
-            } catch (const std::exception& e) {
-                throw OptionError(std::string("with --seconds: ") + e.what());
-            }
+        applySeconds(scenario, c);
+        if (!c.compare.empty()) {
+            variants.push_back(LoadVariant("A", c.compare[0], scenario));
+            variants.push_back(LoadVariant("B", c.compare[1], scenario));
+        } else if (c.devices) {
+            variants = DeviceVariants(scenario);
         }
+        for (Variant& v : variants)
+            applySeconds(v.scenario, c);
     } catch (const std::exception& e) {
         std::cerr << "vantrel_sim: " << e.what() << "\n";
         return 2;
@@ -97,9 +154,12 @@ int main(int argc, char** argv) {
                  ? c.jobs
                  : static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     o.useDevice = c.useDevice;
-    o.showProgress = !c.quiet;
+    o.showProgress = !c.quiet && ProgressBar::StandardErrorIsTerminal();
     try {
         std::filesystem::create_directories(o.dataDirectory);
+        if (!variants.empty())
+            return reportComparison(RunComparison(o, variants, c.devices ? "devices" : "compare"),
+                                    c);
         return report(RunPopulation(o), c);
     } catch (const Vantrel::Engine::JsonRecordError& e) {
         std::cerr << "vantrel_sim: " << e.what() << "\n";

@@ -13,8 +13,8 @@ namespace {
 
 // The console table as usual, and the seconds per iteration of each run kept by name (the
 // mean when a benchmark repeats): wall-clock time for benchmarks measured in real time (those
-// that wait for the disk or for other threads), CPU time for the others, which on a shared
-// machine is the steadier figure of work done on one core.
+// that wait for the disk or for other threads) and the time of manually timed ones, CPU time
+// for the others, which on a shared machine is the steadier figure of work done on one core.
 class RecordingReporter final : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that saved output stays plain text.

@@ -48,7 +48,7 @@ public final class AdUnitSimulation {
             if (loading) return;
             loading = true;
             ++loads;
-            fills = simulator.chance(rule.fillRate);
+            fills = simulator.chance("fill " + adUnitId, rule.fillRate);
         }
         simulator.schedule(rule.delayMillis, () -> {
             if (fills) {
@@ -91,10 +91,10 @@ public final class AdUnitSimulation {
                 ad = loadedAd;
                 loadedAd = null;
                 ++shows;
-                fails = simulator.chance(rule.displayFailureRate);
+                fails = simulator.chance("display " + adUnitId, rule.displayFailureRate);
                 if (!fails) {
-                    clicked = simulator.chance(rule.clickRate);
-                    rewarded = format == Format.REWARDED && simulator.chance(rule.rewardChance);
+                    clicked = simulator.chance("click " + adUnitId, rule.clickRate);
+                    rewarded = format == Format.REWARDED && simulator.chance("reward " + adUnitId, rule.rewardChance);
                     showingAd = ad;
                 }
             }

@@ -94,7 +94,11 @@ public final class AppLovinSimulator {
     private final AppLovinSdk sdk;
 
     // Policy.
-    private Random random = new Random(0);
+    // One random stream per purpose and ad unit ("fill 0a1b...", "click 0a1b..."), all from one
+    // seed: a unit's n-th load draws the same whatever the other units did, so two app
+    // configurations played with one seed meet the same SDK.
+    private long seed = 0;
+    private final Map<String, Random> streams = new HashMap<>();
     private long initializeAfterMillis = 100;
     private ConsentDialogState consentDialogState = ConsentDialogState.DOES_NOT_APPLY;
     private final Map<AdUnitSimulation.Format, LoadRule> loadRules = new EnumMap<>(AdUnitSimulation.Format.class);
@@ -152,7 +156,8 @@ public final class AppLovinSimulator {
     // ---- policy ----------------------------------------------------------------------------
 
     public synchronized void setSeed(long seed) {
-        random = new Random(seed);
+        this.seed = seed;
+        streams.clear();
     }
 
     /** When initialisation reports (-1: only on completeInitialization) and with which state. */
@@ -383,10 +388,12 @@ public final class AppLovinSimulator {
         return rule != null ? rule : showRules.get(format);
     }
 
-    /** True with probability p; only a p strictly between 0 and 1 draws. */
-    synchronized boolean chance(double p) {
+    /** True with probability p, drawn from the stream named; only a p strictly between 0 and 1 draws. */
+    synchronized boolean chance(String stream, double p) {
         if (!(p > 0)) return false;  // NaN and below
         if (p >= 1) return true;
+        Random random = streams.computeIfAbsent(stream,
+                name -> new Random(seed ^ (name.hashCode() * 0x9E3779B97F4A7C15L)));
         return random.nextDouble() < p;
     }
 
