@@ -28,6 +28,7 @@
 #include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/audio/AudioMixer.h"
 #include "vantrel/engine/audio/DeviceAudioOutput.h"
+#include "vantrel/engine/java/JavaVm.h"
 #include "vantrel/privacy/GDPRConsentManager.h"
 #include "vantrel/remoteconfig/MAXRemoteConfig.h"
 #include "vantrel/stages/StageService.h"
@@ -125,11 +126,10 @@ int main(int argc, char** argv) {
     std::optional<StandIns::DesktopStandIns> standIns;
     if (standInsWanted) {
         StandIns::StandInOptions standInOptions;
-        standInOptions.bridgeJar = VANTREL_EXAMPLE_BRIDGE_JAR;
-        standInOptions.deviceJar = VANTREL_EXAMPLE_DEVICE_JAR;
-        standInOptions.policyFile = assets / "StandIns.json";
+        standInOptions.policyFile = assets / "StandIns.json";  // the jars: the kit's own
         standIns = StandIns::DesktopStandIns::Start(runtime, standInOptions);
-        std::cout << "stand-ins: on\n";
+        std::cout << "stand-ins: on, bridge jar " << Engine::Java::DefaultBridgeJar().string()
+                  << "\n";
     }
 #else
     std::cout << "stand-ins: not installed with this kit\n";

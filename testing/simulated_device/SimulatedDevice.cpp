@@ -10,12 +10,14 @@ namespace Vantrel::Testing::Android {
 
 using Engine::Java::JavaObject;
 
+namespace detail {
+// Defined by a generated one-function library (cmake/VantrelJarLocation.cmake): the build
+// tree's jar for the kit's own build, the installed one for a game on the package.
+const char* DeviceJarLocation() noexcept;
+}  // namespace detail
+
 std::filesystem::path SimulatedDevice::DeviceJar() {
-#if defined(VANTREL_DEVICE_JAR)
-    return VANTREL_DEVICE_JAR;
-#else
-    return {};
-#endif
+    return detail::DeviceJarLocation();
 }
 
 void SimulatedDevice::StartVm(Engine::Java::EmbeddedVmOptions options) {
