@@ -10,6 +10,7 @@
 //   vantrel_example [--data DIR] [--assets DIR] [--no-stand-ins] [--audio]
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -127,7 +128,14 @@ int main(int argc, char** argv) {
     if (standInsWanted) {
         StandIns::StandInOptions standInOptions;
         standInOptions.policyFile = assets / "StandIns.json";  // the jars: the kit's own
-        standIns = StandIns::DesktopStandIns::Start(runtime, standInOptions);
+        try {
+            standIns = StandIns::DesktopStandIns::Start(runtime, standInOptions);
+        } catch (const std::exception& e) {
+            // A missing JVM or jar, or a bad policy file: the message names it.
+            std::cerr << "vantrel_example: the stand-ins cannot start: " << e.what()
+                      << " (--no-stand-ins plays on the stub plugins)\n";
+            return 1;
+        }
         std::cout << "stand-ins: on, bridge jar " << Engine::Java::DefaultBridgeJar().string()
                   << "\n";
     }
