@@ -27,6 +27,14 @@ if(VANTREL_SANITIZE)
   if(VANTREL_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
   endif()
+  if(VANTREL_SANITIZE MATCHES "fuzzer" AND VANTREL_SANITIZE MATCHES "undefined"
+     AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang's check of calls through mistyped function pointers (part of "undefined", C++ only)
+    # and libFuzzer's coverage counters together break on coroutines: the assembler stops with
+    # "Cannot represent a difference across sections". The fuzz builds go without that one
+    # check (GCC, which builds the asan-ubsan preset, has no such check at all).
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 
 # Vantrel::kit: every library of the kit a game links (each vantrel_library joins it).
@@ -141,7 +149,9 @@ function(vantrel_install_kit)
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/package/VantrelConfig.cmake
     ${PROJECT_BINARY_DIR}/package/VantrelConfigVersion.cmake
-    ${PROJECT_SOURCE_DIR}/cmake/VantrelAdCategory.cmake DESTINATION ${config_dir})
+    ${PROJECT_SOURCE_DIR}/cmake/VantrelAdCategory.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/VantrelJarLocation.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/JarLocation.cpp.in DESTINATION ${config_dir})
 endfunction()
 
 # vantrel_test(<name> SOURCES ... DEPS ... [LABELS ...])

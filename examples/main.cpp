@@ -10,6 +10,7 @@
 //   vantrel_example [--data DIR] [--assets DIR] [--no-stand-ins] [--audio]
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -28,6 +29,7 @@
 #include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/audio/AudioMixer.h"
 #include "vantrel/engine/audio/DeviceAudioOutput.h"
+#include "vantrel/engine/java/JavaVm.h"
 #include "vantrel/privacy/GDPRConsentManager.h"
 #include "vantrel/remoteconfig/MAXRemoteConfig.h"
 #include "vantrel/stages/StageService.h"
@@ -125,11 +127,17 @@ int main(int argc, char** argv) {
     std::optional<StandIns::DesktopStandIns> standIns;
     if (standInsWanted) {
         StandIns::StandInOptions standInOptions;
-        standInOptions.bridgeJar = VANTREL_EXAMPLE_BRIDGE_JAR;
-        standInOptions.deviceJar = VANTREL_EXAMPLE_DEVICE_JAR;
-        standInOptions.policyFile = assets / "StandIns.json";
-        standIns = StandIns::DesktopStandIns::Start(runtime, standInOptions);
-        std::cout << "stand-ins: on\n";
+        standInOptions.policyFile = assets / "StandIns.json";  // the jars: the kit's own
+        try {
+            standIns = StandIns::DesktopStandIns::Start(runtime, standInOptions);
+        } catch (const std::exception& e) {
+            // A missing JVM or jar, or a bad policy file: the message names it.
+            std::cerr << "vantrel_example: the stand-ins cannot start: " << e.what()
+                      << " (--no-stand-ins plays on the stub plugins)\n";
+            return 1;
+        }
+        std::cout << "stand-ins: on, bridge jar " << Engine::Java::DefaultBridgeJar().string()
+                  << "\n";
     }
 #else
     std::cout << "stand-ins: not installed with this kit\n";

@@ -353,7 +353,10 @@ PopulationResult RunPopulation(const RunOptions& o) {
     population.description = o.scenario.description;
     population.seed = o.seed;
     population.players = o.players;
-    const auto [first, end] = ShardRange(o.players, o.shard, o.shards);
+    // Plain variables, not a structured binding: clang 14 cannot capture bindings in lambdas.
+    const auto range = ShardRange(o.players, o.shard, o.shards);
+    const std::int32_t first = range.first;
+    const std::int32_t end = range.second;
     Progress progress(o, end - first);
     const ScenarioAssets scenarioAssets(o.scenario, o.assetRoot, o.dataDirectory);
     population.run = RunDigest(o, scenarioAssets.Root());

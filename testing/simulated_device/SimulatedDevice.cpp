@@ -12,12 +12,14 @@ namespace Vantrel::Testing::Android {
 
 using Engine::Java::JavaObject;
 
+namespace detail {
+// Defined by a generated one-function library (cmake/VantrelJarLocation.cmake): the build
+// tree's jar for the kit's own build, the installed one for a game on the package.
+const char* DeviceJarLocation() noexcept;
+}  // namespace detail
+
 std::filesystem::path SimulatedDevice::DeviceJar() {
-#if defined(VANTREL_DEVICE_JAR)
-    return VANTREL_DEVICE_JAR;
-#else
-    return {};
-#endif
+    return detail::DeviceJarLocation();
 }
 
 void SimulatedDevice::StartVm(Engine::Java::EmbeddedVmOptions options) {
@@ -28,11 +30,13 @@ void SimulatedDevice::StartVm(Engine::Java::EmbeddedVmOptions options) {
         throw std::runtime_error("this build made no simulated-device jar");
     options.classPath.insert(options.classPath.begin(), jar);
     // Options for a VM that lives as long as one launch: the classes mapped from the build's
-    // archive when it is there (the VM checks it matches the jars, and ignores it otherwise),
-    // the quick compiler only, and the simplest collector.
+    // archive when it is there and the VM starts with the build's own jars (the archive was
+    // made for them: the VM checks it matches, and an installed copy's jars would not), the
+    // quick compiler only, and the simplest collector.
     std::vector<std::string> quick = {"-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC"};
 #if defined(VANTREL_DEVICE_ARCHIVE)
-    if (std::filesystem::exists(VANTREL_DEVICE_ARCHIVE)) {
+    if (jar == std::filesystem::path(VANTREL_DEVICE_ARCHIVE_JAR) &&
+        std::filesystem::exists(VANTREL_DEVICE_ARCHIVE)) {
         quick.push_back("-Xshare:auto");
         quick.push_back(std::string("-XX:SharedArchiveFile=") + VANTREL_DEVICE_ARCHIVE);
     }

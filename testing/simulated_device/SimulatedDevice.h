@@ -39,7 +39,8 @@ struct JournalEntry {
 
 class SimulatedDevice {
 public:
-    // The device jar this build made.
+    // The device jar: this build tree's in the kit's own build, the installed one for a game
+    // on the package; empty when the build made none.
     static std::filesystem::path DeviceJar();
 
     // Starts the embedded VM with the bridge and device jars on the class path, unless a VM

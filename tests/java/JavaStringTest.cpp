@@ -38,7 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"overlong_three_byte", "\xE0\x80\xAF", u"\uFFFD"},
                       Case{"encoded_surrogate", "\xED\xA0\x80", u"\uFFFD"},
                       Case{"above_unicode", "\xF4\x90\x80\x80", u"\uFFFD"},
-                      Case{"bad_lead_byte", "\xFF", u"\uFFFD"}),
+                      Case{"bad_lead_byte", "\xFF", u"\uFFFD"},
+                      // A continuation byte past a complete bad sequence, and continuation
+                      // bytes after a byte that can lead nothing, are bad on their own.
+                      Case{"surrogate_then_stray", "\xED\xA0\x80\x80", u"\uFFFD\uFFFD"},
+                      Case{"bad_lead_then_continuations", "\xF5\x80\x80x", u"\uFFFD\uFFFD\uFFFDx"},
+                      Case{"good_after_bad", "\xE2\x82\xC3\xA9", u"\uFFFD\u00E9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf16ToUtf8Test, KeepsEveryCharacterAndReplacesUnpairedSurrogates) {

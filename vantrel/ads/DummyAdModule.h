@@ -4,17 +4,12 @@
 /// no ad were available; it raises no listener event and holds no state.
 
 #include "vantrel/ads/AdModule.h"
+#include "vantrel/core/NoOpModule.h"
 
 namespace Vantrel {
 
-class DummyAdModule final : public AdModule {
+class DummyAdModule final : public NoOpPrivacyModule<AdModule> {
 public:
-    void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
-    void SetPrivacyStatus(bool) override {}
-
     void LoadBannerAd(AdCategory category, AdLoadCallback onLoaded) override;
     void ShowBannerAd(AdCategory) override {}
     void HideBannerAd(AdCategory) override {}

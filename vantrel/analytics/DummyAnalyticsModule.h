@@ -3,17 +3,12 @@
 /// DummyAnalyticsModule: the placeholder analytics back end; every call does nothing.
 
 #include "vantrel/analytics/AnalyticsModule.h"
+#include "vantrel/core/NoOpModule.h"
 
 namespace Vantrel {
 
-class DummyAnalyticsModule final : public AnalyticsModule {
+class DummyAnalyticsModule final : public NoOpPrivacyModule<AnalyticsModule> {
 public:
-    void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
-    void SetPrivacyStatus(bool) override {}
-
     void LogEvent(const std::string&) override {}
     void LogEvent(const std::string&, const std::vector<AnalyticsParameter>&) override {}
     void LogStartLevel(const std::string&) override {}

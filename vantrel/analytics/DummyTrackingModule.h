@@ -3,16 +3,12 @@
 /// DummyTrackingModule: the placeholder attribution back end; no conversion ever arrives.
 
 #include "vantrel/analytics/TrackingModule.h"
+#include "vantrel/core/NoOpModule.h"
 
 namespace Vantrel {
 
-class DummyTrackingModule final : public TrackingModule {
+class DummyTrackingModule final : public NoOpPrivacyModule<TrackingModule> {
 public:
-    void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
-    void SetPrivacyStatus(bool) override {}
     void SetOnConversion(ConversionHandler) override {}
     /// Does nothing: the placeholder never reports a conversion.
     void OnConversion() {}

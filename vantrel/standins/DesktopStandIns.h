@@ -33,9 +33,11 @@ namespace Vantrel::StandIns {
 
 /// Where the stand-ins' pieces come from.
 struct StandInOptions {
-    /// The bridge jar (the package sets Vantrel_BRIDGE_JAR); empty: the one the kit's build made.
+    /// The bridge jar; empty: the kit's own (for a game on the installed package the installed
+    /// one, the package's Vantrel_BRIDGE_JAR).
     std::filesystem::path bridgeJar;
-    /// The device jar (the package sets Vantrel_DEVICE_JAR); empty: the one the kit's build made.
+    /// The device jar; empty: the kit's own (for a game on the installed package the installed
+    /// one, the package's Vantrel_DEVICE_JAR).
     std::filesystem::path deviceJar;
     /// The JVM library; empty: $JAVA_HOME's, then the kit build's JDK.
     std::filesystem::path jvmLibrary;

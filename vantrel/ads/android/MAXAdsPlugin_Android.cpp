@@ -8,10 +8,10 @@
 
 #include "vantrel/ads/MAXAdsAdUnits.h"
 #include "vantrel/ads/MAXAdsBannerLayout.h"
-#include "vantrel/mediation/android/MAXAdsAndroidHelper.h"
-#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
 #include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/java/JavaRunnable.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
+#include "vantrel/mediation/android/MAXAdsAndroidHelper.h"
 
 namespace Vantrel {
 
@@ -234,11 +234,21 @@ void MAXAdsPlugin_Android::newRewardedAd(AdCategory category, const MAXAdsAdUnit
 // Each UI step looks its object up when it runs: the creation step posted before it has run
 // by then, and a placement without an object does nothing.
 
-void MAXAdsPlugin_Android::LoadBannerAd(AdCategory category) {
-    runOnUiThread("loadAd (banner)", [this, category] {
-        if (const JavaObject view = adObject(category, AdType::BannerView))
-            view.Call("loadAd");
+void MAXAdsPlugin_Android::callAdOnUiThread(const char* what, AdCategory category, AdType type,
+                                            const char* method) {
+    runOnUiThread(what, [this, category, type, method] {
+        if (const JavaObject ad = adObject(category, type))
+            ad.Call(method);
     });
+}
+
+bool MAXAdsPlugin_Android::isAdReady(AdCategory category, AdType type) {
+    const JavaObject ad = adObject(category, type);
+    return ad && ad.Call<bool>("isReady");
+}
+
+void MAXAdsPlugin_Android::LoadBannerAd(AdCategory category) {
+    callAdOnUiThread("loadAd (banner)", category, AdType::BannerView, "loadAd");
 }
 
 void MAXAdsPlugin_Android::ShowBannerAd(AdCategory category) {
@@ -293,41 +303,27 @@ void MAXAdsPlugin_Android::SetBannerAdPosition(AdCategory category, std::int32_t
 }
 
 void MAXAdsPlugin_Android::LoadInterstitialAd(AdCategory category) {
-    runOnUiThread("loadAd (interstitial)", [this, category] {
-        if (const JavaObject ad = adObject(category, AdType::Interstitial))
-            ad.Call("loadAd");
-    });
+    callAdOnUiThread("loadAd (interstitial)", category, AdType::Interstitial, "loadAd");
 }
 
 void MAXAdsPlugin_Android::ShowInterstitialAd(AdCategory category) {
-    runOnUiThread("showAd (interstitial)", [this, category] {
-        if (const JavaObject ad = adObject(category, AdType::Interstitial))
-            ad.Call("showAd");
-    });
+    callAdOnUiThread("showAd (interstitial)", category, AdType::Interstitial, "showAd");
 }
 
 bool MAXAdsPlugin_Android::IsInterstitialAdLoaded(AdCategory category) {
-    const JavaObject ad = adObject(category, AdType::Interstitial);
-    return ad && ad.Call<bool>("isReady");
+    return isAdReady(category, AdType::Interstitial);
 }
 
 void MAXAdsPlugin_Android::LoadRewardBasedVideoAd(AdCategory category) {
-    runOnUiThread("loadAd (rewarded)", [this, category] {
-        if (const JavaObject ad = adObject(category, AdType::RewardBasedVideo))
-            ad.Call("loadAd");
-    });
+    callAdOnUiThread("loadAd (rewarded)", category, AdType::RewardBasedVideo, "loadAd");
 }
 
 void MAXAdsPlugin_Android::ShowRewardBasedVideoAd(AdCategory category) {
-    runOnUiThread("showAd (rewarded)", [this, category] {
-        if (const JavaObject ad = adObject(category, AdType::RewardBasedVideo))
-            ad.Call("showAd");
-    });
+    callAdOnUiThread("showAd (rewarded)", category, AdType::RewardBasedVideo, "showAd");
 }
 
 bool MAXAdsPlugin_Android::IsRewardBasedVideoAdLoaded(AdCategory category) {
-    const JavaObject ad = adObject(category, AdType::RewardBasedVideo);
-    return ad && ad.Call<bool>("isReady");
+    return isAdReady(category, AdType::RewardBasedVideo);
 }
 
 void MAXAdsPlugin_Android::SetPrivacyStatus(bool status) {

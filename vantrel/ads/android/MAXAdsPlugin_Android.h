@@ -102,6 +102,10 @@ private:
     void runOnUiThread(const char* what, std::function<void()> step) const;
     // The category's ad object of that kind, looked up under the map lock; null when none.
     Engine::Java::JavaObject adObject(AdCategory category, AdType type);
+    // A UI step that calls `method` on the placement's object of that type, if it has one.
+    void callAdOnUiThread(const char* what, AdCategory category, AdType type, const char* method);
+    // Whether the placement's full-screen ad of that type is ready (any thread).
+    bool isAdReady(AdCategory category, AdType type);
     Engine::Java::JavaObject bannerBack(AdCategory category);
     void store(AdCategory category, AdInstance instance, Engine::Java::JavaObject back = {});
     // From a listener proxy: raise the event now, or on the main thread for the end of a

@@ -3,17 +3,13 @@
 /// DummyIAPModule: the placeholder purchase back end: never initialised, never calls back,
 /// knows no product.
 
+#include "vantrel/core/NoOpModule.h"
 #include "vantrel/device/facades/IAPModule.h"
 
 namespace Vantrel {
 
-class DummyIAPModule final : public IAPModule {
+class DummyIAPModule final : public NoOpModule<IAPModule> {
 public:
-    void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
-
     bool Initialized() const override { return false; }
     void Purchase(IAPProduct, PurchaseCallback) override {}
     void Restore(std::function<void(bool)>) override {}

@@ -2,17 +2,11 @@
 /// @class Vantrel::DummyNotificationModule
 /// DummyNotificationModule: the placeholder notification back end; does nothing.
 
+#include "vantrel/core/NoOpModule.h"
 #include "vantrel/device/facades/NotificationModule.h"
 
 namespace Vantrel {
 
-class DummyNotificationModule final : public NotificationModule {
-public:
-    void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
-    void SetPrivacyStatus(bool) override {}
-};
+class DummyNotificationModule final : public NoOpPrivacyModule<NotificationModule> {};
 
 }  // namespace Vantrel

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vantrel/engine/java/internal/JavaBridge.h"
-#include "vantrel/engine/java/internal/JavaClass.h"
 #include "vantrel/engine/java/JavaException.h"
 #include "vantrel/engine/java/JavaMethod.h"
 #include "vantrel/engine/java/JavaObject.h"
+#include "vantrel/engine/java/internal/JavaBridge.h"
+#include "vantrel/engine/java/internal/JavaClass.h"
 
 namespace Vantrel::Engine::Java::detail {
 namespace {
@@ -577,8 +577,13 @@ std::string StringResult(JNIEnv* env, jobject local, const MemberHandle& handle)
     return ReadJavaString(env, static_cast<jstring>(local));
 }
 
-std::vector<std::string> StringArrayResult(JNIEnv* env, jobject local) {
-    std::vector<std::string> values;
+namespace {
+
+// The elements of an object array, each read by `read(element, index)` while its local
+// reference lives; no array (null) gives no elements.
+template <class T, class Read>
+std::vector<T> arrayElements(JNIEnv* env, jobject local, Read read) {
+    std::vector<T> values;
     if (local == nullptr)
         return values;
     auto array = static_cast<jobjectArray>(local);
@@ -587,33 +592,29 @@ std::vector<std::string> StringArrayResult(JNIEnv* env, jobject local) {
     for (jsize i = 0; i < n; ++i) {
         jobject element = env->GetObjectArrayElement(array, i);
         CheckJava(env);
-        if (element != nullptr && env->IsInstanceOf(element, Bridge().stringClass) != JNI_TRUE) {
-            ThrowBridgeError("java.lang.ClassCastException",
-                             "element " + std::to_string(i) + " is a " +
-                                 ClassOf(env, element).name + ", not a java.lang.String");
-        }
-        values.push_back(ReadJavaString(env, static_cast<jstring>(element)));
+        values.push_back(read(element, i));
         if (element != nullptr)
             env->DeleteLocalRef(element);
     }
     return values;
 }
 
+}  // namespace
+
+std::vector<std::string> StringArrayResult(JNIEnv* env, jobject local) {
+    return arrayElements<std::string>(env, local, [env](jobject element, jsize i) {
+        if (element != nullptr && env->IsInstanceOf(element, Bridge().stringClass) != JNI_TRUE) {
+            ThrowBridgeError("java.lang.ClassCastException",
+                             "element " + std::to_string(i) + " is a " +
+                                 ClassOf(env, element).name + ", not a java.lang.String");
+        }
+        return ReadJavaString(env, static_cast<jstring>(element));
+    });
+}
+
 std::vector<JavaObject> ObjectArrayResult(JNIEnv* env, jobject local) {
-    std::vector<JavaObject> values;
-    if (local == nullptr)
-        return values;
-    auto array = static_cast<jobjectArray>(local);
-    const jsize n = env->GetArrayLength(array);
-    values.reserve(static_cast<std::size_t>(n));
-    for (jsize i = 0; i < n; ++i) {
-        jobject element = env->GetObjectArrayElement(array, i);
-        CheckJava(env);
-        values.push_back(WrapReference(env, element));
-        if (element != nullptr)
-            env->DeleteLocalRef(element);
-    }
-    return values;
+    return arrayElements<JavaObject>(
+        env, local, [env](jobject element, jsize) { return WrapReference(env, element); });
 }
 
 jobjectArray NewStringArray(JNIEnv* env, const std::vector<std::string>& values) {

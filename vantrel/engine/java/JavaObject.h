@@ -102,6 +102,12 @@ private:
     friend JavaObject detail::WrapReference(JNIEnv*, jobject);
     friend detail::TypeToken detail::TokenOfObject(JNIEnv*, const JavaObject&);
 
+    // The one body of the four calls: an instance method of `receiver` (a null one is refused),
+    // or a static method of `className`; by `signature` when one is given.
+    template <bool Instance, class R, class... Args>
+    static R callMember(const detail::ObjectRef* receiver, std::string_view className,
+                        std::string_view method, std::string_view signature, const Args&... args);
+
     explicit JavaObject(std::shared_ptr<const detail::ObjectRef> ref) : ref(std::move(ref)) {}
 
     std::shared_ptr<const detail::ObjectRef> ref;
@@ -166,68 +172,39 @@ JavaObject::JavaObject(std::string_view className, const Args&... args) {
 
 template <class R, class... Args>
 R JavaObject::Call(std::string_view method, const Args&... args) const {
-    JNIEnv* env = detail::Env();
-    const detail::ObjectRef& self = detail::Receiver(ref.get(), method);
-    const std::array<detail::TypeToken, sizeof...(Args)> tokens{
-        detail::ArgTraits<Args>::Token(env, args)...};
-    const detail::MemberHandle handle =
-        detail::FindMember(env, {detail::MemberKind::Method,
-                                 {},
-                                 &self.Class(env),
-                                 method,
-                                 {},
-                                 tokens.data(),
-                                 tokens.size(),
-                                 detail::ReturnTraits<R>::kDescriptor});
-    return detail::Invoke<R>(env, false, self.global, handle, method, args...);
+    return callMember<true, R>(ref.get(), {}, method, {}, args...);
 }
 
 template <class R, class... Args>
 R JavaObject::CallStatic(std::string_view className, std::string_view method, const Args&... args) {
-    JNIEnv* env = detail::Env();
-    const std::array<detail::TypeToken, sizeof...(Args)> tokens{
-        detail::ArgTraits<Args>::Token(env, args)...};
-    const detail::MemberHandle handle =
-        detail::FindMember(env, {detail::MemberKind::StaticMethod,
-                                 className,
-                                 nullptr,
-                                 method,
-                                 {},
-                                 tokens.data(),
-                                 tokens.size(),
-                                 detail::ReturnTraits<R>::kDescriptor});
-    return detail::Invoke<R>(env, true, nullptr, handle, method, args...);
+    return callMember<false, R>(nullptr, className, method, {}, args...);
 }
 
 template <class R, class... Args>
 R JavaObject::CallWithSignature(std::string_view method, std::string_view signature,
                                 const Args&... args) const {
-    JNIEnv* env = detail::Env();
-    const detail::ObjectRef& self = detail::Receiver(ref.get(), method);
-    const std::array<detail::TypeToken, sizeof...(Args)> tokens{
-        detail::ArgTraits<Args>::Token(env, args)...};
-    const detail::MemberHandle handle =
-        detail::FindMember(env, {detail::MemberKind::Method,
-                                 {},
-                                 &self.Class(env),
-                                 method,
-                                 signature,
-                                 tokens.data(),
-                                 tokens.size(),
-                                 detail::ReturnTraits<R>::kDescriptor});
-    return detail::Invoke<R>(env, false, self.global, handle, method, args...);
+    return callMember<true, R>(ref.get(), {}, method, signature, args...);
 }
 
 template <class R, class... Args>
 R JavaObject::CallStaticWithSignature(std::string_view className, std::string_view method,
                                       std::string_view signature, const Args&... args) {
+    return callMember<false, R>(nullptr, className, method, signature, args...);
+}
+
+template <bool Instance, class R, class... Args>
+R JavaObject::callMember(const detail::ObjectRef* receiver, std::string_view className,
+                         std::string_view method, std::string_view signature, const Args&... args) {
     JNIEnv* env = detail::Env();
+    const detail::ObjectRef* self = Instance ? &detail::Receiver(receiver, method) : nullptr;
     const std::array<detail::TypeToken, sizeof...(Args)> tokens{
         detail::ArgTraits<Args>::Token(env, args)...};
     const detail::MemberHandle handle = detail::FindMember(
-        env, {detail::MemberKind::StaticMethod, className, nullptr, method, signature,
-              tokens.data(), tokens.size(), detail::ReturnTraits<R>::kDescriptor});
-    return detail::Invoke<R>(env, true, nullptr, handle, method, args...);
+        env, {Instance ? detail::MemberKind::Method : detail::MemberKind::StaticMethod, className,
+              Instance ? &self->Class(env) : nullptr, method, signature, tokens.data(),
+              tokens.size(), detail::ReturnTraits<R>::kDescriptor});
+    return detail::Invoke<R>(env, !Instance, Instance ? self->global : nullptr, handle, method,
+                             args...);
 }
 
 template <class R>

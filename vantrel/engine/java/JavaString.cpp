@@ -1,6 +1,9 @@
 #include "vantrel/engine/java/internal/JavaString.h"
 
 #include <cstdint>
+#include <iterator>
+
+#include <utf8.h>
 
 #include "vantrel/engine/java/detail/JavaTypes.h"
 
@@ -9,32 +12,47 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-void appendUtf16(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+// How many bytes at the start of `rest` (which does not start with a well-formed character)
+// one U+FFFD stands for: a lead byte with the continuation bytes it can take, up to the
+// first byte that cannot continue it. A byte that cannot lead stands alone, so an overlong
+// two-byte form (C0 AF) gives two replacements and a truncated three-byte form one.
+std::size_t badPrefixLength(std::string_view rest) {
+    const auto lead = static_cast<unsigned char>(rest.front());
+    std::size_t length = 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
     }
+    std::size_t used = 1;
+    while (used < length && used < rest.size() &&
+           (static_cast<unsigned char>(rest[used]) & 0xC0) == 0x80)
+        ++used;
+    return used;
+}
+
+// The end of the run from `from` that holds no unpaired surrogate.
+std::u16string_view::const_iterator pairedRunEnd(std::u16string_view::const_iterator from,
+                                                 std::u16string_view::const_iterator end) {
+    while (from != end) {
+        if (isHighSurrogate(*from) && from + 1 != end && isLowSurrogate(from[1])) {
+            from += 2;
+        } else if (isHighSurrogate(*from) || isLowSurrogate(*from)) {
+            break;
+        } else {
+            ++from;
+        }
+    }
+    return from;
 }
 
 }  // namespace
@@ -42,52 +60,17 @@ void appendUtf16(std::u16string& out, char32_t cp) {
 std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    const std::size_t n = utf8.size();
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t cp = 0;
-        char32_t minimum = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            cp = lead & 0x1F;
-            minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            cp = lead & 0x0F;
-            minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            cp = lead & 0x07;
-            minimum = 0x10000;
-        }
-        // A bad lead byte, a truncated sequence or a bad continuation: one U+FFFD for the
-        // maximal bad prefix, then carry on with the next byte that can start a character.
-        std::size_t used = 1;
-        bool valid = length != 0;
-        for (; valid && used < length; ++used) {
-            if (i + used >= n) {
-                valid = false;
-                break;
-            }
-            const auto next = static_cast<unsigned char>(utf8[i + used]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (valid && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
-            valid = false;
-        }
-        appendUtf16(out, valid ? cp : kReplacement);
-        i += used;
+    auto it = utf8.begin();
+    while (it != utf8.end()) {
+        // The well-formed run converts as it stands; what breaks it becomes one U+FFFD for
+        // its bad prefix, and conversion carries on after it.
+        const auto bad = utf8::find_invalid(it, utf8.end());
+        utf8::unchecked::utf8to16(it, bad, std::back_inserter(out));
+        if (bad == utf8.end())
+            break;
+        out.push_back(static_cast<char16_t>(kReplacement));
+        it = bad + static_cast<std::ptrdiff_t>(
+                       badPrefixLength(utf8.substr(static_cast<std::size_t>(bad - utf8.begin()))));
     }
     return out;
 }
@@ -95,19 +78,15 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t unit = utf16[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF) {
-            const char32_t cp =
-                0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00);
-            appendUtf8(out, cp);
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendUtf8(out, kReplacement);
-        } else {
-            appendUtf8(out, unit);
-        }
+    auto it = utf16.begin();
+    while (it != utf16.end()) {
+        const auto runEnd = pairedRunEnd(it, utf16.end());
+        utf8::unchecked::utf16to8(it, runEnd, std::back_inserter(out));
+        if (runEnd == utf16.end())
+            break;
+        // An unpaired surrogate.
+        utf8::unchecked::append(kReplacement, std::back_inserter(out));
+        it = runEnd + 1;
     }
     return out;
 }

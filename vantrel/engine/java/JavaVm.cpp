@@ -17,12 +17,21 @@
 #include <vector>
 
 #include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/engine/java/JavaException.h"
 #include "vantrel/engine/java/internal/JavaBridge.h"
 #include "vantrel/engine/java/internal/JavaClass.h"
-#include "vantrel/engine/java/JavaException.h"
 
 namespace Vantrel::Engine::Java {
 namespace detail {
+
+#if defined(VANTREL_EMBEDDED_JVM)
+// Defined by a generated one-function library (cmake/VantrelJarLocation.cmake): the build
+// tree's for the kit's own build, the installed package's for a game on it. Only a kit that
+// can start a desktop VM asks, so the Android libraries (the .aar's static kit among them)
+// need no such library.
+const char* BridgeJarLocation() noexcept;
+#endif
+
 namespace {
 
 BridgeState& mutableBridge() {
@@ -223,8 +232,8 @@ bool HasEmbeddedVmSupport() {
 }
 
 std::filesystem::path DefaultBridgeJar() {
-#if defined(VANTREL_BRIDGE_JAR)
-    return VANTREL_BRIDGE_JAR;
+#if defined(VANTREL_EMBEDDED_JVM)
+    return detail::BridgeJarLocation();
 #else
     return {};
 #endif

@@ -27,7 +27,7 @@ struct EmbeddedVmOptions {
     std::vector<std::filesystem::path> classPath;
     /// Options for the VM ("-Xcheck:jni", "-Xmx256m", "-Dkey=value").
     std::vector<std::string> jvmOptions;
-    /// The bridge jar; empty: the one this build made (DefaultBridgeJar()).
+    /// The bridge jar; empty: the kit's own (DefaultBridgeJar()).
     std::filesystem::path bridgeJar;
     /// The JVM library, loaded when the VM starts (the kit does not link it); empty:
     /// $JAVA_HOME/lib/server/libjvm.so, then that of the JDK the kit was built with.
@@ -39,7 +39,10 @@ struct EmbeddedVmOptions {
 
 /// Whether this build can embed a desktop VM (VANTREL_WITH_JVM).
 bool HasEmbeddedVmSupport();
-/// The bridge jar made by this build, or an empty path when Java was not built.
+/// The kit's bridge jar: in the kit's own build the jar of its build tree; for a game built
+/// on the installed package the installed jar (the package's Vantrel_BRIDGE_JAR). An empty
+/// path when the kit was built without javac or cannot embed a desktop VM (on Android the
+/// app ships the jar and its VM has it).
 std::filesystem::path DefaultBridgeJar();
 
 /// Creates the VM in this process with the bridge jar on its class path. The calling thread
