@@ -166,5 +166,6 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             {"BM_AudioOutput_Callback/8", "BM_Mixer_RenderBlock/8", Goal::AtMost, 1.5},
+            {"BM_Mixer_Render/8", "BM_Baseline_SumBuffers_Render/8", Goal::AtMost, 3.0},
         });
 }

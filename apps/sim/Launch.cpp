@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -459,6 +460,15 @@ public:
     }
     // Whether the player waits for a full-screen ad's answer.
     bool IsWaiting() const { return waiting != Waiting::Nothing; }
+    // The first frame in which Frame does anything: the answer heard, the patience over, or
+    // the stage's end.
+    Engine::FrameWake NextWake() const {
+        if (waiting != Waiting::Nothing) {
+            return answered.load() ? Engine::FrameWake::EveryFrame()
+                                   : Engine::FrameWake::AtRealTime(waitStarted + Scenario::AnswerPatienceSeconds);
+        }
+        return Engine::FrameWake::AtRealTime(stageEndsAt);
+    }
 
 private:
     enum class Waiting { Nothing, Interstitial, Video };
@@ -677,16 +687,28 @@ std::string readRemote(const Scenario& scenario) {
 
 // The frame loop: frames of `frameSeconds` on the virtual clock, the player acting after each,
 // until `seconds` have passed; with `finishWatching`, on while the player still waits for an
-// ad's answer (a player who is watching an ad closes the app once it is over).
+// ad's answer (a player who is watching an ad closes the app once it is over). Unless
+// `everyFrame`, frames in which nothing is due pass in one step (Runtime::SkipIdleFrames).
 void RunFrameLoop(Engine::Runtime& rt, Game& game, Recorder& rec, double frameSeconds,
-                  double seconds, bool finishWatching) {
+                  double seconds, bool finishWatching, bool everyFrame) {
     const double count = seconds / frameSeconds;
     if (!(count <= static_cast<double>(Scenario::MaxFramesPerLaunch)))
         throw std::runtime_error(
             fmt::format("{:g} s in frames of {:g} s are more frames than a launch plays ({})",
                         seconds, frameSeconds, Scenario::MaxFramesPerLaunch));
     const auto frames = static_cast<std::int64_t>(count + 0.5);
+    // Frames in which nothing is due pass in one step, with the clocks frame stepping gives;
+    // the last frame is always played, so the device's clock ends where it would.
+    auto skipIdle = [&](std::int64_t most) {
+        if (everyFrame || most <= 0)
+            return std::int64_t{0};
+        const auto skipped = static_cast<std::int64_t>(
+            rt.SkipIdleFrames(frameSeconds, static_cast<std::uint64_t>(most), game.NextWake()));
+        rec.now = rt.RealTime();
+        return skipped;
+    };
     for (std::int64_t i = 0; i < frames || (finishWatching && game.IsWaiting()); ++i) {
+        i += skipIdle(i < frames ? frames - i - 1 : std::numeric_limits<std::int64_t>::max());
         rt.Tick(frameSeconds);
         rec.now = rt.RealTime();
         game.Frame(rt.RealTime());
@@ -715,7 +737,7 @@ void playSession(LaunchContext& c, LaunchRecording& recording,
     c.game.emplace(rt, c.scenario, c.rec, c.result, Dice::Derive(c.plan.seed, 1));
     c.game->Begin();
     RunFrameLoop(rt, *c.game, c.rec, c.scenario.frameSeconds.value,
-                 c.plan.killAt.value_or(c.plan.seconds), !c.plan.killAt);
+                 c.plan.killAt.value_or(c.plan.seconds), !c.plan.killAt, c.scenario.everyFrame);
 
     c.result.seconds = rt.RealTime();
     c.result.remoteAfter = readRemote(c.scenario);

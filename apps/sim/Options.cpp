@@ -53,6 +53,7 @@ struct RawOptions {
     std::vector<std::string> compare;
     bool devices = false;
     bool noDevice = false;
+    bool everyFrame = false;
     bool quiet = false;
 };
 
@@ -99,6 +100,9 @@ std::unique_ptr<CLI::App> declareOptions(RawOptions& raw) {
     value("--html", raw.html, "FILE", "writes a self-contained page with timelines and histograms");
     app->add_flag("--no-device", raw.noDevice,
                   "no simulated device: the kit takes its stub plugins");
+    app->add_flag("--every-frame", raw.everyFrame,
+                  "plays every frame (slower; the same report as the default, which lets frames "
+                  "in which nothing is due pass in one step)");
     app->add_flag("--quiet", raw.quiet, "no progress lines on standard error");
     app->add_flag("-h,--help", raw.help, "this text");
     return app;
@@ -246,6 +250,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
     if (given("--html"))
         c.htmlFile = valueOf("--html", raw.html);
     c.useDevice = !raw.noDevice;
+    c.everyFrame = raw.everyFrame;
     c.quiet = raw.quiet;
     if (c.shards > c.players && c.merge.empty())
         throw OptionError(

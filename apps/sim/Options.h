@@ -36,6 +36,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> jsonFile;
     std::optional<std::filesystem::path> htmlFile;
     bool useDevice = true;
+    bool everyFrame = false;
     bool quiet = false;
 };
 

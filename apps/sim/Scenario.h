@@ -154,6 +154,9 @@ struct Scenario {
 
     // Where it was read from (not part of the record).
     std::filesystem::path file;
+    // Play every frame instead of letting idle frames pass in one step (not part of the
+    // record: the report is the same either way).
+    bool everyFrame = false;
 
     // In 64 bits: two counts of up to MaxCount each multiply past the 32-bit range.
     std::int64_t LaunchCount() const {

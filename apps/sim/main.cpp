@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
         if (!c.merge.empty())
             return report(MergeResults(c.merge), c);
         scenario = LoadScenario(ResolveScenario(c.scenario, c.assetRoot));
+        scenario.everyFrame = c.everyFrame;
         applySeconds(scenario, c);
         if (!c.compare.empty()) {
             variants.push_back(LoadVariant("A", c.compare[0], scenario));
@@ -135,8 +136,10 @@ int main(int argc, char** argv) {
         } else if (c.devices) {
             variants = DeviceVariants(scenario);
         }
-        for (Variant& v : variants)
+        for (Variant& v : variants) {
+            v.scenario.everyFrame = c.everyFrame;
             applySeconds(v.scenario, c);
+        }
     } catch (const std::exception& e) {
         std::cerr << "vantrel_sim: " << e.what() << "\n";
         return 2;

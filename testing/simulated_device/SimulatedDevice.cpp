@@ -1,5 +1,7 @@
 #include "testing/simulated_device/SimulatedDevice.h"
 
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "vantrel/engine/scene/Behaviour.h"
@@ -27,6 +29,25 @@ void SimulatedDevice::StartVm(Engine::Java::EmbeddedVmOptions options) {
     if (jar.empty())
         throw std::runtime_error("this build made no simulated-device jar");
     options.classPath.insert(options.classPath.begin(), jar);
+    // Options for a VM that lives as long as one launch: the classes mapped from the build's
+    // archive when it is there and the VM starts with the build's own jars (the archive was
+    // made for them: the VM checks it matches, and an installed copy's jars would not), the
+    // quick compiler only, and the simplest collector.
+    std::vector<std::string> quick = {"-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC"};
+#if defined(VANTREL_DEVICE_ARCHIVE)
+    if (jar == std::filesystem::path(VANTREL_DEVICE_ARCHIVE_JAR) &&
+        std::filesystem::exists(VANTREL_DEVICE_ARCHIVE)) {
+        quick.push_back("-Xshare:auto");
+        quick.push_back(std::string("-XX:SharedArchiveFile=") + VANTREL_DEVICE_ARCHIVE);
+    }
+#endif
+    options.jvmOptions.insert(options.jvmOptions.begin(), quick.begin(), quick.end());
+    // More options for the device's VM, separated by spaces (a class list to dump, a log).
+    if (const char* extra = std::getenv("VANTREL_DEVICE_JVM_OPTIONS")) {
+        std::istringstream words{std::string(extra)};
+        for (std::string w; words >> w;)
+            options.jvmOptions.push_back(w);
+    }
     Engine::Java::StartEmbeddedVm(options);
 }
 
@@ -75,6 +96,19 @@ public:
         const auto now = std::chrono::milliseconds(
             static_cast<std::int64_t>(Engine::Runtime::Require().RealTime() * 1000.0));
         device.AdvanceClockTo(now);
+    }
+
+    // Between frames nothing happens on the device until its next timer is due: once the work
+    // the last frame gave it has settled (what it posts to the main thread is then posted, so
+    // this must be asked before the dispatcher is; the follower is made before the kit starts),
+    // the frame whose clock reaches that timer is the next one the device needs. A little
+    // early, so that the millisecond rounding in Update can never make it late.
+    Engine::FrameWake NextWake() override {
+        const auto next =
+            device.Handle().Call<std::int64_t>("settleAndNextDueMillis", std::int64_t{10'000});
+        if (next < 0)
+            return Engine::FrameWake::Never();
+        return Engine::FrameWake::AtRealTime(static_cast<double>(next) / 1000.0 - 1e-6);
     }
 
 private:

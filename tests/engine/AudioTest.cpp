@@ -98,6 +98,46 @@ TEST_F(AudioTest, BadClipsAreClearErrorsAndLoadClipLogsThemAndCaches) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "audio/absent.ogg"));
 }
 
+// The mix of a looping clip at another rate, in blocks of awkward sizes, against linear
+// interpolation worked out frame by frame in double precision: the fast paths (four frames at
+// a time, fixed-point positions) stay on it over many wraps, for mono and stereo clips.
+TEST_F(AudioTest, ResamplingStaysOnTheReferenceOverLongLoopedMixes) {
+    for (const int channels : {1, 2}) {
+        const int rate = 22050;
+        const std::size_t frames = 997;  // a prime: the loop never lines up with a block
+        std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::sin(0.37f * static_cast<float>(i)) * 0.5f;
+        AudioSource& s = Speaker();
+        s.SetClip(AudioClip::FromSamples("loop", rate, channels, samples));
+        s.SetLoop(true);
+        s.SetVolume(0.75f);
+        s.Play();
+        const double step = static_cast<double>(rate) / kRate;
+        double pos = 0;
+        std::size_t mixed = 0;
+        for (const std::size_t block : {1u, 3u, 250u, 4096u, 7u, 10000u}) {
+            std::vector<float> stereo(2 * block);
+            Mixer().Render(stereo.data(), block);
+            for (std::size_t k = 0; k < block; ++k, ++mixed) {
+                const auto index = static_cast<std::size_t>(pos);
+                const double frac = pos - static_cast<double>(index);
+                const std::size_t next = (index + 1) % frames;
+                for (int c = 0; c < 2; ++c) {
+                    const int from = channels == 1 ? 0 : c;
+                    const double a = samples[index * channels + from];
+                    const double b = samples[next * channels + from];
+                    ASSERT_NEAR(stereo[2 * k + c], (a + (b - a) * frac) * 0.75, 2e-5)
+                        << channels << " channel(s), frame " << mixed << ", channel " << c;
+                }
+                pos = std::fmod(pos + step, static_cast<double>(frames));
+            }
+        }
+        EXPECT_NEAR(s.Time() * rate, pos, 1e-3);
+        DestroyImmediate(s.GetSceneObject());
+    }
+}
+
 TEST_F(AudioTest, MixesAtTheSourceVolumeResamplesAndPansStereoClips) {
     AudioSource& s = Speaker();
     // A ramp at half the mixer's rate: every other output frame falls between two samples.

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,46 @@ inline SimRun RunProgram(const std::string& program, const std::vector<std::stri
 // The simulator this build made.
 inline SimRun RunSim(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
     return RunProgram(VANTREL_SIM_PROGRAM, args, scratch);
+}
+
+// The sample scenarios' names (assets/scenarios), sorted.
+inline std::vector<std::string> SampleScenarios() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(
+             std::filesystem::path(VANTREL_SOURCE_ASSETS) / "scenarios")) {
+        if (e.path().extension() == ".json")
+            names.push_back(e.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Plays `scenario` frame by frame (--every-frame) and with idle frames skipped (the default),
+// each on a fresh data folder under `scratch`; expects both to finish with code 0 and the same
+// text and JSON reports, byte for byte.
+inline void ExpectSkippingReportsAsSteppingDoes(const std::string& scenario,
+                                                const std::vector<std::string>& extra,
+                                                const std::filesystem::path& scratch) {
+    std::string text[2], json[2];
+    for (int way = 0; way < 2; ++way) {
+        const std::filesystem::path dir = scratch / (way == 0 ? "stepped" : "skipped");
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> args = {"--scenario", scenario,
+                                         "--data",     (dir / "data").string(),
+                                         "--json",     (dir / "r.json").string(),
+                                         "--quiet"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        if (way == 0)
+            args.push_back("--every-frame");
+        const SimRun r = RunSim(args, dir);
+        EXPECT_EQ(r.exitCode, 0) << scenario << (way == 0 ? " stepped\n" : " skipped\n") << r.out
+                                 << r.err;
+        text[way] = r.out;
+        json[way] = ReadFile(dir / "r.json");
+    }
+    EXPECT_FALSE(text[0].empty());
+    EXPECT_EQ(text[0], text[1]) << scenario;
+    EXPECT_EQ(json[0], json[1]) << scenario;
 }
 
 }  // namespace Vantrel::Testing

@@ -82,6 +82,22 @@ TEST(SimulatorDeviceTest, NoFillAnswersEveryRequestWithoutAnAd) {
 }
 
 // Five minutes of play before the decision queue some 200 calls: the newest 100 arrive.
+// The device's timers, the SDK's threads and the dispatcher all wake the skipping runtime in
+// the frame they act in: every sample scenario, played whole, reports the same both ways.
+class SkippingDeviceTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SkippingDeviceTest, EverySampleScenarioReportsTheSameWithIdleFramesSkipped) {
+    TempDir dir;
+    ExpectSkippingReportsAsSteppingDoes(GetParam(), {}, dir.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleScenarios, SkippingDeviceTest,
+                         ::testing::ValuesIn(SampleScenarios()), [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
 TEST(SimulatorDeviceTest, ALongConsentDialogDeliversTheNewestHundredQueuedCalls) {
     TempDir dir;
     const auto result =

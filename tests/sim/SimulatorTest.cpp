@@ -273,6 +273,20 @@ TEST(SimulatorTest, AnUnexpectedErrorLineBreaksAnInvariantAndAnExpectedOneDoesNo
         << expected.out;
 }
 
+class SkippingTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SkippingTest, EverySampleScenarioReportsTheSameWithIdleFramesSkipped) {
+    TempDir dir;
+    ExpectSkippingReportsAsSteppingDoes(GetParam(), {"--no-device", "--players", "2"}, dir.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleScenarios, SkippingTest, ::testing::ValuesIn(SampleScenarios()),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
 TEST(SimulatorTest, HelpListsTheScenariosAndOptions) {
     TempDir dir;
     const SimRun r = RunSim({"--help"}, dir.Path());

@@ -28,8 +28,13 @@ public:
     /// The channels. Any value other than SE means the music channel.
     enum class Type : std::int32_t { BGM = 0, SE = 1 };
 
-    /// Hosts the fade routines; does nothing else.
-    class AudioBehaviour final : public Engine::Behaviour {};
+    /// Hosts the fade routines (their waits tell the runtime when they are due); does nothing
+    /// else.
+    class AudioBehaviour final : public Engine::Behaviour {
+    public:
+        /// Never: the fades' waits wake the runtime themselves.
+        Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
+    };
 
     void OnInitialize() override;
 

@@ -36,6 +36,8 @@ public:
     void OnApplicationPause(bool pauseStatus) override;
     /// Called by the runtime: OnQuit of every receiver in registration order.
     void OnApplicationQuit() override;
+    /// Never: there is no Update, so it needs no frame of its own.
+    Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
 
 private:
     friend class CallbackObject;

@@ -53,6 +53,11 @@ bool MainThreadQueue::IsOpen() const {
     return !closed;
 }
 
+bool MainThreadQueue::HasPending() const {
+    std::lock_guard lock(mutex);
+    return !pending.empty();
+}
+
 void MainThreadQueue::Drain() {
     {
         std::lock_guard lock(mutex);

@@ -30,6 +30,8 @@ public:
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
     /// Whether the runtime still runs.
     bool IsOpen() const;
+    /// Whether actions wait for the next frame's drain (any thread; a snapshot).
+    bool HasPending() const;
 
     /// The runtime's side: the frame's drain and the close when it goes (main thread).
     void Drain();

@@ -132,14 +132,7 @@ void Runtime::Tick(double realDeltaSeconds) {
         return;
     if (realDeltaSeconds < 0)
         realDeltaSeconds = 0;
-    ++frameCount;
-    unscaledDeltaTime = realDeltaSeconds;
-    deltaTime = realDeltaSeconds * timeScale;
-    realTime += realDeltaSeconds;
-    gameTime += deltaTime;
-    // What the previous frame started sounds over the time up to this frame.
-    if (audio)
-        audio->Advance(realDeltaSeconds);
+    advanceClocks(realDeltaSeconds);
     // What other threads posted since the last frame, before this frame's scripts.
     mainQueue->Drain();
 
@@ -172,6 +165,82 @@ void Runtime::Tick(double realDeltaSeconds) {
         behavioursDirty = false;
     }
     graveyard.clear();
+}
+
+void Runtime::advanceClocks(double realDeltaSeconds) {
+    ++frameCount;
+    unscaledDeltaTime = realDeltaSeconds;
+    deltaTime = realDeltaSeconds * timeScale;
+    realTime += realDeltaSeconds;
+    gameTime += deltaTime;
+    // What the previous frame started sounds over the time up to this frame.
+    if (audio)
+        audio->Advance(realDeltaSeconds);
+}
+
+FrameWake Runtime::NextWake() {
+    if (!started || quit || !pendingDestroy.empty() || !graveyard.empty() || !input->Idle() ||
+        (audio && audio->Busy()) || mainQueue->HasPending())
+        return FrameWake::EveryFrame();
+    FrameWake wake = FrameWake::Never();
+    for (const auto& state : routines) {
+        if (state->finished)
+            continue;
+        switch (state->wait) {
+            case RoutineState::Wait::None:
+            case RoutineState::Wait::Frame:
+                return FrameWake::EveryFrame();
+            case RoutineState::Wait::GameTime:
+                wake = wake.Sooner(FrameWake::AtGameTime(state->wakeAt));
+                break;
+            case RoutineState::Wait::RealTime:
+                wake = wake.Sooner(FrameWake::AtRealTime(state->wakeAt));
+                break;
+        }
+    }
+    for (const TimedDestroy& due : timedDestroy) {
+        if (due.object.IsAlive())
+            wake = wake.Sooner(FrameWake::AtGameTime(due.dueGameTime));
+    }
+    // Index loop: a behaviour asked may, in principle, add another.
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
+        if (!b || b->IsDestroyed() || !b->IsActiveAndEnabled())
+            continue;
+        if (!b->started)
+            return FrameWake::EveryFrame();
+        FrameWake own = FrameWake::EveryFrame();
+        try {
+            own = b->NextWake();
+        } catch (...) {
+            logFailure(FullTypeName(typeid(*b)), std::current_exception());
+        }
+        if (own.IsEveryFrame())
+            return own;
+        wake = wake.Sooner(own);
+    }
+    return wake;
+}
+
+std::uint64_t Runtime::SkipIdleFrames(double frameSeconds, std::uint64_t maxFrames,
+                                      FrameWake host) {
+    if (maxFrames == 0 || !(frameSeconds > 0) || host.IsEveryFrame())
+        return 0;
+    const FrameWake wake = NextWake().Sooner(host);
+    if (wake.IsEveryFrame())
+        return 0;
+    // The same sums, in the same order, as the Ticks these frames would have been; the first
+    // frame whose clock reaches a wake time is left for the host to run.
+    constexpr double kSlack = 1e-9;  // as for routine waits
+    std::uint64_t skipped = 0;
+    while (skipped < maxFrames) {
+        if (realTime + frameSeconds + kSlack >= wake.realTime ||
+            gameTime + frameSeconds * timeScale + kSlack >= wake.gameTime)
+            break;
+        advanceClocks(frameSeconds);
+        ++skipped;
+    }
+    return skipped;
 }
 
 void Runtime::bury(std::shared_ptr<Object> object) {

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "vantrel/engine/FrameWake.h"
 #include "vantrel/engine/scene/Object.h"
 #include "vantrel/engine/base/Platform.h"
 #include "vantrel/engine/Routine.h"
@@ -112,6 +113,20 @@ public:
 
     /// One frame, realDeltaSeconds of real time after the previous one.
     void Tick(double realDeltaSeconds);
+
+    /// When the next frame that does anything is due, for a host on a virtual clock (the
+    /// simulator, tests; a game on a device steps every frame): a behaviour not yet started, a
+    /// pointer event, a pending destruction, sound being made, a routine's wait or a
+    /// behaviour's own NextWake.
+    FrameWake NextWake();
+    /// Lets up to `maxFrames` idle frames of `frameSeconds` each pass without running
+    /// anything, stopping before the first frame that is due by NextWake or by `host` (the
+    /// host's own next due time): frame count, clocks, the mixer's position and the UTC clock
+    /// end exactly where that many Ticks would have left them, the floating-point sums
+    /// included. Returns the frames skipped (0 when the next frame is due, before the first
+    /// frame and after Quit).
+    std::uint64_t SkipIdleFrames(double frameSeconds, std::uint64_t maxFrames,
+                                 FrameWake host = FrameWake::Never());
 
     /// The application went to the background: every active Behaviour hears
     /// OnApplicationPause(true).
@@ -214,6 +229,7 @@ private:
     void stopRoutinesOf(const Behaviour& owner);
     void runRoutines();
     bool routineDue(const RoutineState& state) const;
+    void advanceClocks(double realDeltaSeconds);
 
     template <class F>
     void forEachBehaviour(F&& call);

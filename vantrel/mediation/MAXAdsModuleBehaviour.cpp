@@ -151,6 +151,11 @@ void MAXAdsModuleBehaviour::Update() {
     queue->drain();
 }
 
+Engine::FrameWake MAXAdsModuleBehaviour::NextWake() {
+    return queue->hasPending.load(std::memory_order_acquire) ? Engine::FrameWake::EveryFrame()
+                                                             : Engine::FrameWake::Never();
+}
+
 void MAXAdsModuleBehaviour::OnDestroy() {
     {
         DispatcherState& s = state();

@@ -89,6 +89,9 @@ public:
 
     /// The per-frame drain.
     void Update() override;
+    /// The next frame while actions wait for the drain; otherwise never (the routines it
+    /// hosts wake the runtime by their own waits).
+    Engine::FrameWake NextWake() override;
     /// Closes the queue: later posts are dropped, and logged.
     void OnDestroy() override;
 

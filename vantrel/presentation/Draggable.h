@@ -19,6 +19,9 @@ public:
 
     /// Takes the main camera and its own transform.
     void Start() override;
+    /// Never: there is no Update, and drags arrive with pointer events, which keep the
+    /// runtime stepping.
+    Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
     /// Moves the object to follow the pointer while a drag that began on it lasts.
     void OnPointerDrag() override;
 

@@ -58,6 +58,8 @@ public:
 
     /// Gives the mesh holder the new, empty mesh this line builds.
     void Awake() override;
+    /// Never: there is no Update, so it needs no frame of its own.
+    Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
 
 private:
     Engine::Mesh& heldMesh() const;

@@ -55,6 +55,8 @@ public:
     void Awake() override;
     /// Fits, copies the result to the sub-cameras and gives the layer mask back.
     void Start() override;
+    /// Never: there is no Update, so it needs no frame of its own.
+    Engine::FrameWake NextWake() override { return Engine::FrameWake::Never(); }
 
 private:
     Engine::Camera& drawCamera() const;

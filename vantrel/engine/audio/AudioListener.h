@@ -12,6 +12,8 @@ class AudioListener final : public Behaviour {
 public:
     void Awake() override;
     void OnDestroy() override;
+    /// Never: there is no Update.
+    FrameWake NextWake() override { return FrameWake::Never(); }
 };
 
 }  // namespace Vantrel::Engine

@@ -114,6 +114,15 @@ void AudioMixer::advanceDevice(std::size_t frames) {
     }
 }
 
+bool AudioMixer::Busy() const {
+    // A device plays in real time: the frames that pass are sound it asks for.
+    if (device || output->WantsSamples())
+        return true;
+    return std::any_of(sources.begin(), sources.end(), [](const AudioSource* s) {
+        return s->IsPlaying() || s->PlayingOneShots() > 0;
+    });
+}
+
 void AudioMixer::Render(float* stereoOut, std::size_t frames) {
     std::fill(stereoOut, stereoOut + 2 * frames, 0.0f);
     move(frames, true, stereoOut);

@@ -63,6 +63,11 @@ public:
     /// the output is not involved.
     void Render(float* stereoOut, std::size_t frames);
 
+    /// Whether the time that passes makes sound: a source plays, or the output takes samples
+    /// (silence included, and always with a device). A mixer that is not busy only counts
+    /// the frames that pass.
+    bool Busy() const;
+
     /// Frames the mixer has moved on since it was made.
     std::uint64_t FramesAdvanced() const { return framesAdvanced; }
 

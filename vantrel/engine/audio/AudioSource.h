@@ -70,6 +70,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    /// Never: there is no Update; the mixer plays it (and keeps the runtime stepping while it
+    /// sounds).
+    FrameWake NextWake() override { return FrameWake::Never(); }
 
 private:
     friend class AudioMixer;

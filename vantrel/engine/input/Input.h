@@ -32,6 +32,9 @@ public:
     /// The object being dragged, or nullptr.
     SceneObject* DragTarget() const;
 
+    /// Whether the next frame has nothing to dispatch: no press held, begun or just ended.
+    bool Idle() const { return !pressed && !wasPressed && !dragTarget.IsAlive(); }
+
 private:
     friend class Runtime;
     // Once per frame: a new press picks the nearest enabled BoxCollider that the main

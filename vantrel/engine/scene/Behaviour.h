@@ -7,6 +7,7 @@
 ///
 /// Threads: every hook runs on the runtime's main thread, and a Behaviour is used only there.
 
+#include "vantrel/engine/FrameWake.h"
 #include "vantrel/engine/scene/Component.h"
 #include "vantrel/engine/Routine.h"
 
@@ -42,6 +43,13 @@ public:
     virtual void OnApplicationQuit() {}
     /// When the Behaviour or its scene object is destroyed.
     virtual void OnDestroy() {}
+
+    /// For a host that skips idle frames (the simulator; a game host steps every frame): the
+    /// first frame whose Update does anything. Asked on the main thread between frames, only
+    /// while the Behaviour is started, enabled and active. The default, every frame, is always
+    /// right; a Behaviour whose Update waits for a time, or does nothing until something else
+    /// happens, says so. Its routines are not its concern: the runtime knows their waits.
+    virtual FrameWake NextWake() { return FrameWake::EveryFrame(); }
 
 protected:
     Behaviour() = default;

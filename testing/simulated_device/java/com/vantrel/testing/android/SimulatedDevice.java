@@ -263,6 +263,15 @@ public final class SimulatedDevice {
         awaitIdle(timeoutMillis);
     }
 
+    /**
+     * Waits until the device is idle, then says when the next timer is due (-1 when none
+     * waits): until then nothing on the device happens by itself.
+     */
+    public long settleAndNextDueMillis(long timeoutMillis) throws InterruptedException {
+        awaitIdle(timeoutMillis);
+        return clock.nextDueMillis();
+    }
+
     public long clockMillis() {
         return clock.nowMillis();
     }
