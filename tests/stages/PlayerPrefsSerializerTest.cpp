@@ -67,7 +67,14 @@ TEST_F(PlayerPrefsSerializerTest, WritesCompactJsonAndReadsItBack) {
     EXPECT_EQ(older->_note, "new");
 
     Store().SetString("broken", R"({"_cleared":[{"_stage":"four"}]})");
-    EXPECT_THROW(PlayerPrefsSerializer::GetData<Progress>("broken"), Engine::JsonRecordError);
+    try {
+        (void)PlayerPrefsSerializer::GetData<Progress>("broken");
+        ADD_FAILURE() << "a record of the wrong form was read";
+    } catch (const Engine::JsonRecordError& e) {
+        EXPECT_EQ(e.File(), "settings key \"broken\"");
+        EXPECT_EQ(e.Member(), "_cleared[0]._stage");
+        EXPECT_EQ(std::string(e.what()).rfind("settings key \"broken\": member", 0), 0u) << e.what();
+    }
 }
 
 TEST_F(PlayerPrefsSerializerTest, TakesARecordByReferenceAndByAnyPointer) {

@@ -28,7 +28,11 @@ public:
         const std::string text = store().GetString(key);
         if (text.empty())
             return nullptr;
-        return Engine::NewFromJson<T>(text);
+        try {
+            return Engine::NewFromJson<T>(text);
+        } catch (const Engine::JsonRecordError& e) {
+            throw e.InFile("settings key \"" + std::string(key) + "\"");
+        }
     }
 
     /// Writes `data` as JSON (nullptr as empty text) under `key`, kept in memory until Save.
