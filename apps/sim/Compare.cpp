@@ -245,9 +245,7 @@ void WriteComparisonJson(const ComparisonResult& result, std::ostream& out) {
     out << Engine::ToJson(result) << "\n";
 }
 
-namespace {
-
-std::string figure(double v) {
+std::string ComparisonFigure(double v) {
     if (std::isnan(v))
         return "-";
     if (v == std::floor(v) && std::abs(v) < 1e9)
@@ -255,21 +253,23 @@ std::string figure(double v) {
     return fmt::format("{:.3f}", v);
 }
 
-std::string signedFigure(double v) {
-    const std::string f = figure(v);
+std::string SignedComparisonFigure(double v) {
+    const std::string f = ComparisonFigure(v);
     return v > 0 ? "+" + f : f;
 }
+
+namespace {
 
 std::string interval(const MetricComparison& c) {
     if (!c.hasInterval)
         return c.pairs == 0 ? "no pairs" : "one pair: no interval";
-    return fmt::format("[{}, {}]{}", signedFigure(c.low), signedFigure(c.high),
+    return fmt::format("[{}, {}]{}", SignedComparisonFigure(c.low), SignedComparisonFigure(c.high),
                        c.excludesZero ? " *" : "");
 }
 
 std::string ecpmText(const EcpmScenario& e) {
-    return fmt::format("banner {}, interstitial {}, rewarded {}", figure(e.banner),
-                       figure(e.interstitial), figure(e.rewarded));
+    return fmt::format("banner {}, interstitial {}, rewarded {}", ComparisonFigure(e.banner),
+                       ComparisonFigure(e.interstitial), ComparisonFigure(e.rewarded));
 }
 
 void writeVariantVerdict(const VariantResult& v, std::ostream& out) {
@@ -312,8 +312,8 @@ void WriteComparisonText(const ComparisonResult& r, std::ostream& out) {
                            ref.label.substr(0, 11), v.label.substr(0, 11), "difference",
                            "95 % interval");
         for (const MetricComparison& c : v.metrics) {
-            out << fmt::format("{:<38}{:>12}{:>12}{:>12}   {}\n", c.name, figure(c.reference),
-                               figure(c.value), signedFigure(c.difference), interval(c));
+            out << fmt::format("{:<38}{:>12}{:>12}{:>12}   {}\n", c.name, ComparisonFigure(c.reference),
+                               ComparisonFigure(c.value), SignedComparisonFigure(c.difference), interval(c));
         }
         out << fmt::format("(difference: {}, player by player)\n", diff);
     }

@@ -106,6 +106,11 @@ struct ComparisonVerdict {
 };
 ComparisonVerdict JudgeComparison(const ComparisonResult& result);
 
+/// A figure as the comparison's text and page show it: "-" for no value, whole numbers
+/// without decimals, else three decimals; the signed form puts "+" before a positive one.
+std::string ComparisonFigure(double v);
+std::string SignedComparisonFigure(double v);
+
 void WriteComparisonText(const ComparisonResult& result, std::ostream& out);
 void WriteComparisonJson(const ComparisonResult& result, std::ostream& out);
 void WriteComparisonHtml(const ComparisonResult& result, std::ostream& out);

@@ -30,17 +30,6 @@ std::string decimal(double v) {
     return fmt::format("{:.1f}", v);
 }
 
-std::string figure(double v) {
-    if (std::isnan(v))
-        return "-";
-    if (v == std::floor(v) && std::abs(v) < 1e9)
-        return fmt::format("{}", static_cast<long long>(v));
-    return fmt::format("{:.3f}", v);
-}
-
-std::string signedFigure(double v) {
-    return v > 0 ? "+" + figure(v) : figure(v);
-}
 
 // Two distributions over shared bins, the reference's bar left of the variant's in each.
 PageData distributionOf(const MetricComparison& c, const std::vector<double>& a,
@@ -48,9 +37,9 @@ PageData distributionOf(const MetricComparison& c, const std::vector<double>& a,
     PageData d;
     d.set("name", c.name);
     d.set("excludesZero", c.excludesZero);
-    d.set("difference", c.hasInterval ? fmt::format("{} [{}, {}]", signedFigure(c.difference),
-                                                    signedFigure(c.low), signedFigure(c.high))
-                                      : signedFigure(c.difference));
+    d.set("difference", c.hasInterval ? fmt::format("{} [{}, {}]", SignedComparisonFigure(c.difference),
+                                                    SignedComparisonFigure(c.low), SignedComparisonFigure(c.high))
+                                      : SignedComparisonFigure(c.difference));
     double lo = 0, hi = 0;
     bool any = false;
     for (const auto* values : {&a, &b}) {
@@ -85,7 +74,7 @@ PageData distributionOf(const MetricComparison& c, const std::vector<double>& a,
             bar.set("h", decimal(h));
             bar.set("colour", side == 0 ? "#1565c0" : "#ef6c00");
             bar.set("title",
-                    fmt::format("{} players from {}", n, figure(lo + (hi - lo) * i / bins)));
+                    fmt::format("{} players from {}", n, ComparisonFigure(lo + (hi - lo) * i / bins)));
             bars.push_back(bar);
         }
     }
@@ -95,8 +84,8 @@ PageData distributionOf(const MetricComparison& c, const std::vector<double>& a,
     };
     d.set("meanA", x(c.reference));
     d.set("meanB", x(c.value));
-    d.set("lo", figure(lo));
-    d.set("hi", figure(hi));
+    d.set("lo", ComparisonFigure(lo));
+    d.set("hi", ComparisonFigure(hi));
     return d;
 }
 
@@ -127,7 +116,7 @@ PageData screenOf(const VariantResult& v) {
     s.set("label", v.label);
     s.set("width", std::to_string(d.widthPixels));
     s.set("height", std::to_string(d.heightPixels));
-    s.set("density", figure(d.density));
+    s.set("density", ComparisonFigure(d.density));
     s.set("api", std::to_string(d.apiLevel));
     s.set("language", d.language);
     s.set("eea", d.inEEA ? "in the EEA" : "outside the EEA");
@@ -203,11 +192,11 @@ PageData pageOf(const ComparisonResult& r) {
             const MetricComparison& mc = v.metrics[m];
             PageData row;
             row.set("name", mc.name);
-            row.set("reference", figure(mc.reference));
-            row.set("value", figure(mc.value));
-            row.set("difference", signedFigure(mc.difference));
-            row.set("interval", mc.hasInterval ? fmt::format("[{}, {}]", signedFigure(mc.low),
-                                                             signedFigure(mc.high))
+            row.set("reference", ComparisonFigure(mc.reference));
+            row.set("value", ComparisonFigure(mc.value));
+            row.set("difference", SignedComparisonFigure(mc.difference));
+            row.set("interval", mc.hasInterval ? fmt::format("[{}, {}]", SignedComparisonFigure(mc.low),
+                                                             SignedComparisonFigure(mc.high))
                                                : "-");
             row.set("pairs", std::to_string(mc.pairs));
             row.set("excludesZero", mc.excludesZero);
