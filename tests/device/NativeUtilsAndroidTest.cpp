@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/java/JvmFixture.h"
 #include "vantrel/device/NativeUtils.h"
 #include "vantrel/device/android/NativeUtilsPlugin_Android.h"
 #include "vantrel/device/stub/NativeUtilsPlugin_Stub.h"
 #include "vantrel/engine/java/Java.h"
-#include "tests/java/JvmFixture.h"
 
 namespace Vantrel {
 namespace {
@@ -163,9 +163,11 @@ TEST_F(NativeUtilsAndroidTest, TheReviewDialogsButtonsAnswerOnTheUiThread) {
     };
 
     NativeUtils::OpenReviewDialog("Enjoying Stacks?", "Rate us", "Rate", "Later", callback);
+    device.AwaitIdle();  // the dialog is made on the UI thread
     EXPECT_THAT(
         device.JournalLines(),
-        ElementsAre("AlertDialog$Builder#1 = new android.app.AlertDialog$Builder(Activity#1)",
+        ElementsAre("Activity#1.runOnUiThread(proxy<java.lang.Runnable>)",
+                    "AlertDialog$Builder#1 = new android.app.AlertDialog$Builder(Activity#1)",
                     "AlertDialog$Builder#1.setTitle(\"Enjoying Stacks?\")",
                     "AlertDialog$Builder#1.setMessage(\"Rate us\")",
                     "AlertDialog$Builder#1.setPositiveButton(\"Rate\", "
@@ -176,9 +178,11 @@ TEST_F(NativeUtilsAndroidTest, TheReviewDialogsButtonsAnswerOnTheUiThread) {
     device.PressDialogButton(Testing::Android::kButtonNegative);
 
     NativeUtils::OpenReviewDialog("Enjoying Stacks?", "Rate us", "Rate", "Later", callback);
+    device.AwaitIdle();
     device.PressDialogButton(Testing::Android::kButtonPositive);
 
     NativeUtils::OpenReviewDialog("Enjoying Stacks?", "Rate us", "Rate", "Later", {});
+    device.AwaitIdle();
     device.PressDialogButton(Testing::Android::kButtonPositive);
 
     std::lock_guard lock(mutex);
@@ -191,9 +195,11 @@ TEST_F(NativeUtilsAndroidTest, TheReviewDialogsButtonsAnswerOnTheUiThread) {
 
 TEST_F(NativeUtilsAndroidTest, TheAlertHasOneOkButtonThatOnlyCloses) {
     NativeUtils::Alert("Offline", "Check your connection");
+    device.AwaitIdle();
     EXPECT_THAT(
         device.JournalLines(),
-        ElementsAre("AlertDialog$Builder#1 = new android.app.AlertDialog$Builder(Activity#1)",
+        ElementsAre("Activity#1.runOnUiThread(proxy<java.lang.Runnable>)",
+                    "AlertDialog$Builder#1 = new android.app.AlertDialog$Builder(Activity#1)",
                     "AlertDialog$Builder#1.setTitle(\"Offline\")",
                     "AlertDialog$Builder#1.setMessage(\"Check your connection\")",
                     "AlertDialog$Builder#1.setPositiveButton(\"OK\", null)",

@@ -288,7 +288,9 @@ TEST_F(JavaProxyTest, ArgumentsUnboxWithTypeChecks) {
     auto recorder = std::make_shared<Recorder>();
     JavaObject builder("android.app.AlertDialog$Builder", device.Activity());
     builder.Call<JavaObject>("setNegativeButton", "No", recorder);
-    builder.Call<JavaObject>("show");
+    device.Activity().Call("runOnUiThread",
+                           Engine::Java::MakeRunnable([&] { builder.Call<JavaObject>("show"); }));
+    device.AwaitIdle();
     device.PressDialogButton(Android::kButtonNegative);
     EXPECT_THAT(recorder->seen, ElementsAre("onClick -2"));
 }

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/java/JavaFaultTable.h"
+#include "tests/java/JvmFixture.h"
 #include "vantrel/analytics/android/AdjustPlugin_Android.h"
 #include "vantrel/analytics/android/FirebaseAnalyticsPlugin_Android.h"
 #include "vantrel/device/android/NativeUtilsPlugin_Android.h"
 #include "vantrel/engine/java/Java.h"
-#include "tests/java/JavaFaultTable.h"
-#include "tests/java/JvmFixture.h"
 
 namespace Vantrel {
 namespace PluginCallTable {
@@ -100,7 +100,9 @@ const PluginCall kCalls[] = {
      [](Plugins& p, Testing::Android::SimulatedDevice& device) {
          p.native.OpenReviewDialog("com.example", "Enjoying it?", "Rate us", "Rate", "Later",
                                    [&p](bool ok) { p.firebase.LogEvent(ok ? "rated" : "later"); });
-         device.PressDialogButton(Testing::Android::kButtonNegative);
+         device.AwaitIdle();  // the dialog is made on the UI thread, unless that failed
+         if (!device.ShowingDialog().IsNull())
+             device.PressDialogButton(Testing::Android::kButtonNegative);
      }},
     // Native utilities
     {"NativeGetDataDirectory", Nothing, Direct([](Plugins& p) { p.native.GetDataDirectory(); })},
@@ -110,11 +112,18 @@ const PluginCall kCalls[] = {
     {"NativeGetWidth", Nothing, Direct([](Plugins& p) { p.native.GetWidth(); })},
     {"NativeGetHeight", Nothing, Direct([](Plugins& p) { p.native.GetHeight(); })},
     {"NativeGetScale", Nothing, Direct([](Plugins& p) { p.native.GetScale(); })},
-    {"NativeOpenReviewDialog", Nothing, Direct([](Plugins& p) {
+    // The dialogs are made on the UI thread: what fails there is logged.
+    {"NativeOpenReviewDialog", Nothing,
+     [](Plugins& p, Testing::Android::SimulatedDevice& device) {
          p.native.OpenReviewDialog("com.example", "Enjoying it?", "Rate us", "Rate", "Later",
                                    [](bool) {});
-     })},
-    {"NativeAlert", Nothing, Direct([](Plugins& p) { p.native.Alert("Offline", "Check"); })},
+         device.AwaitIdle();
+     }},
+    {"NativeAlert", Nothing,
+     [](Plugins& p, Testing::Android::SimulatedDevice& device) {
+         p.native.Alert("Offline", "Check");
+         device.AwaitIdle();
+     }},
     {"NativeHapticImpactLight", Nothing,
      Direct([](Plugins& p) { p.native.HapticFeedback(FeedbackType::ImpactLight); })},
     {"NativeHapticNotificationError", Nothing,

@@ -4,9 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "vantrel/engine/base/EngineLog.h"
 #include "tests/common/LogCapture.h"
 #include "tests/java/BridgeFixture.h"
+#include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/engine/java/JavaRunnable.h"
 
 namespace Vantrel::Testing {
 namespace {
@@ -180,7 +181,13 @@ TEST_F(SimulatedDeviceTest, DialogButtonsRunTheirListenersOnTheUiThread) {
     builder.Call<JavaObject>("setTitle", "Rate us");
     builder.Call<JavaObject>("setPositiveButton", "OK", std::make_shared<Click>(clicks));
     builder.Call<JavaObject>("setNegativeButton", "Later", nullptr);
-    builder.Call<JavaObject>("show");
+    // As on Android, a dialog is made only on the UI thread.
+    EXPECT_EQ(JavaFailure([&] { builder.Call<JavaObject>("show"); }).first,
+              "java.lang.RuntimeException");
+    EXPECT_TRUE(device.ShowingDialog().IsNull());
+    device.Activity().Call("runOnUiThread",
+                           Engine::Java::MakeRunnable([&] { builder.Call<JavaObject>("show"); }));
+    device.AwaitIdle();
     const JavaObject dialog = device.ShowingDialog();
     ASSERT_FALSE(dialog.IsNull());
     EXPECT_EQ(dialog.Call<std::string>("title"), "Rate us");

@@ -50,11 +50,13 @@ public:
     static void OpenReview();
     /// Asks the user to review the app; the positive button opens the store listing. The
     /// callback gets the button pressed (true: positive), on the thread the platform
-    /// delivers the press on.
+    /// delivers the press on. On Android the dialog is built and shown on the UI thread, after
+    /// this call has returned (Android builds dialogs only there).
     static void OpenReviewDialog(const std::string& title, const std::string& message,
                                  const std::string& okButton, const std::string& cancelButton,
                                  std::function<void(bool)> callback);
-    /// Shows a dialog with an OK button (nothing on the stub).
+    /// Shows a dialog with an OK button (nothing on the stub); on Android from the UI thread,
+    /// after this call has returned.
     static void Alert(const std::string& title, const std::string& message);
     /// Whether HapticFeedback does anything on this device.
     static bool IsHapticFeedbackSupported();

@@ -6,10 +6,11 @@
 #include <utility>
 
 #include "vantrel/device/StoreListing.h"
+#include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/base/Platform.h"
-#include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/java/JavaArguments.h"
+#include "vantrel/engine/java/JavaRunnable.h"
 #include "vantrel/engine/java/JavaVm.h"
 
 namespace Vantrel {
@@ -25,6 +26,23 @@ constexpr std::int32_t kRealMetricsApi = 17;
 
 void openStoreListing(const std::string& appId) {
     Engine::Runtime::Require().GetPlatform().OpenAddress(StoreListing::AddressOf(appId));
+}
+
+// Android builds a dialog only on a thread with a looper, which the game's thread is not: the
+// dialog is built and shown on the UI thread, after the call has returned. What fails there is
+// logged; thrown back into Android it would end the app.
+void onUiThread(const JavaObject& activity, const char* what, std::function<void()> step) {
+    activity.Call("runOnUiThread", Engine::Java::MakeRunnable([what, step = std::move(step)] {
+                      try {
+                          step();
+                      } catch (const std::exception& e) {
+                          Engine::EngineLog::Error(std::string("NativeUtilsPlugin_Android: ") +
+                                                   what + " failed: " + e.what());
+                      } catch (...) {
+                          Engine::EngineLog::Error(std::string("NativeUtilsPlugin_Android: ") +
+                                                   what + " failed: unknown exception");
+                      }
+                  }));
 }
 
 }  // namespace
@@ -126,29 +144,35 @@ void NativeUtilsPlugin_Android::OpenReviewDialog(const std::string& appId, const
                                                  const std::string& okButton,
                                                  const std::string& cancelButton,
                                                  std::function<void(bool)> callback) {
-    const JavaObject builder("android.app.AlertDialog$Builder", jCurrentActivity());
-    builder.Call("setTitle", title);
-    builder.Call("setMessage", message);
-    builder.Call("setPositiveButton", okButton,
-                 std::make_shared<AndroidOnClickListener>([appId, callback](std::int32_t) {
-                     openStoreListing(appId);
-                     if (callback)
-                         callback(true);
-                 }));
-    builder.Call("setNegativeButton", cancelButton,
-                 std::make_shared<AndroidOnClickListener>([callback](std::int32_t) {
-                     if (callback)
-                         callback(false);
-                 }));
-    builder.Call("show");
+    const JavaObject activity = jCurrentActivity();
+    onUiThread(activity, "the review dialog", [=] {
+        const JavaObject builder("android.app.AlertDialog$Builder", activity);
+        builder.Call("setTitle", title);
+        builder.Call("setMessage", message);
+        builder.Call("setPositiveButton", okButton,
+                     std::make_shared<AndroidOnClickListener>([appId, callback](std::int32_t) {
+                         openStoreListing(appId);
+                         if (callback)
+                             callback(true);
+                     }));
+        builder.Call("setNegativeButton", cancelButton,
+                     std::make_shared<AndroidOnClickListener>([callback](std::int32_t) {
+                         if (callback)
+                             callback(false);
+                     }));
+        builder.Call("show");
+    });
 }
 
 void NativeUtilsPlugin_Android::Alert(const std::string& title, const std::string& message) {
-    const JavaObject builder("android.app.AlertDialog$Builder", jCurrentActivity());
-    builder.Call("setTitle", title);
-    builder.Call("setMessage", message);
-    builder.Call("setPositiveButton", "OK", nullptr);  // the button only closes the dialog
-    builder.Call("show");
+    const JavaObject activity = jCurrentActivity();
+    onUiThread(activity, "the alert", [=] {
+        const JavaObject builder("android.app.AlertDialog$Builder", activity);
+        builder.Call("setTitle", title);
+        builder.Call("setMessage", message);
+        builder.Call("setPositiveButton", "OK", nullptr);  // the button only closes the dialog
+        builder.Call("show");
+    });
 }
 
 JavaObject NativeUtilsPlugin_Android::vibrator() {
