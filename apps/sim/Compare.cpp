@@ -312,8 +312,9 @@ void WriteComparisonText(const ComparisonResult& r, std::ostream& out) {
                            ref.label.substr(0, 11), v.label.substr(0, 11), "difference",
                            "95 % interval");
         for (const MetricComparison& c : v.metrics) {
-            out << fmt::format("{:<38}{:>12}{:>12}{:>12}   {}\n", c.name, ComparisonFigure(c.reference),
-                               ComparisonFigure(c.value), SignedComparisonFigure(c.difference), interval(c));
+            out << fmt::format("{:<38}{:>12}{:>12}{:>12}   {}\n", c.name,
+                               ComparisonFigure(c.reference), ComparisonFigure(c.value),
+                               SignedComparisonFigure(c.difference), interval(c));
         }
         out << fmt::format("(difference: {}, player by player)\n", diff);
     }

@@ -30,16 +30,16 @@ std::string decimal(double v) {
     return fmt::format("{:.1f}", v);
 }
 
-
 // Two distributions over shared bins, the reference's bar left of the variant's in each.
 PageData distributionOf(const MetricComparison& c, const std::vector<double>& a,
                         const std::vector<double>& b) {
     PageData d;
     d.set("name", c.name);
     d.set("excludesZero", c.excludesZero);
-    d.set("difference", c.hasInterval ? fmt::format("{} [{}, {}]", SignedComparisonFigure(c.difference),
-                                                    SignedComparisonFigure(c.low), SignedComparisonFigure(c.high))
-                                      : SignedComparisonFigure(c.difference));
+    d.set("difference",
+          c.hasInterval ? fmt::format("{} [{}, {}]", SignedComparisonFigure(c.difference),
+                                      SignedComparisonFigure(c.low), SignedComparisonFigure(c.high))
+                        : SignedComparisonFigure(c.difference));
     double lo = 0, hi = 0;
     bool any = false;
     for (const auto* values : {&a, &b}) {
@@ -73,8 +73,8 @@ PageData distributionOf(const MetricComparison& c, const std::vector<double>& a,
             bar.set("w", decimal(std::max(1.0, binW / 2 - 1)));
             bar.set("h", decimal(h));
             bar.set("colour", side == 0 ? "#1565c0" : "#ef6c00");
-            bar.set("title",
-                    fmt::format("{} players from {}", n, ComparisonFigure(lo + (hi - lo) * i / bins)));
+            bar.set("title", fmt::format("{} players from {}", n,
+                                         ComparisonFigure(lo + (hi - lo) * i / bins)));
             bars.push_back(bar);
         }
     }
@@ -195,9 +195,10 @@ PageData pageOf(const ComparisonResult& r) {
             row.set("reference", ComparisonFigure(mc.reference));
             row.set("value", ComparisonFigure(mc.value));
             row.set("difference", SignedComparisonFigure(mc.difference));
-            row.set("interval", mc.hasInterval ? fmt::format("[{}, {}]", SignedComparisonFigure(mc.low),
-                                                             SignedComparisonFigure(mc.high))
-                                               : "-");
+            row.set("interval", mc.hasInterval
+                                    ? fmt::format("[{}, {}]", SignedComparisonFigure(mc.low),
+                                                  SignedComparisonFigure(mc.high))
+                                    : "-");
             row.set("pairs", std::to_string(mc.pairs));
             row.set("excludesZero", mc.excludesZero);
             metrics.push_back(row);

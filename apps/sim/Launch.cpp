@@ -465,7 +465,8 @@ public:
     Engine::FrameWake NextWake() const {
         if (waiting != Waiting::Nothing) {
             return answered.load() ? Engine::FrameWake::EveryFrame()
-                                   : Engine::FrameWake::AtRealTime(waitStarted + Scenario::AnswerPatienceSeconds);
+                                   : Engine::FrameWake::AtRealTime(waitStarted +
+                                                                   Scenario::AnswerPatienceSeconds);
         }
         return Engine::FrameWake::AtRealTime(stageEndsAt);
     }

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/scene/SceneObject.h"
 
 namespace Vantrel::Testing::Android {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "vantrel/audio/AudioManager.h"
-#include "vantrel/core/ManagersBehaviour.h"
-#include "vantrel/engine/audio/AudioSource.h"
-#include "vantrel/engine/scene/SceneObject.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/ads/AnalyticsProbe.h"
 #include "tests/ads/ConsentControl.h"
 #include "tests/ads/RecordingAdModule.h"
 #include "tests/common/RuntimeFixture.h"
+#include "vantrel/audio/AudioManager.h"
+#include "vantrel/core/ManagersBehaviour.h"
+#include "vantrel/engine/audio/AudioSource.h"
+#include "vantrel/engine/scene/SceneObject.h"
 
 namespace Vantrel {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "vantrel/engine/storage/DataAssets.h"
 #include "tests/common/RuntimeFixture.h"
 #include "vantrel/ads/AdListener.h"
 #include "vantrel/ads/VideoAdListener.h"
 #include "vantrel/core/category/AdCategory.h"
+#include "vantrel/engine/storage/DataAssets.h"
 
 namespace Vantrel {
 namespace {

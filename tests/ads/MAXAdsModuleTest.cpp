@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "vantrel/mediation/MAXAdsInitializer.h"
-#include "vantrel/core/ManagerModuleCache.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/ads/TestInitializerPlugin.h"
 #include "tests/ads/ThreadedTestPlugin.h"
 #include "tests/common/RuntimeFixture.h"
+#include "vantrel/core/ManagerModuleCache.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
 
 namespace Vantrel {
 namespace {
@@ -539,7 +539,7 @@ TEST_F(MAXAdsModuleReloadTest, AnUnconfiguredPlacementFailsAtOnceWithAMessageOfI
         answers.push_back(text(c) + (ok ? " true" : " false"));
     };
     EXPECT_NO_THROW(m.LoadInterstitialAd(Placement(7), answer));
-    EXPECT_NO_THROW(m.LoadRewardBasedVideoAd(Placement(1), answer));  // 1 is an interstitial
+    EXPECT_NO_THROW(m.LoadRewardBasedVideoAd(Placement(1), answer));       // 1 is an interstitial
     EXPECT_EQ(answers, (std::vector<std::string>{"7 false", "1 false"}));  // before any frame
     Tick(4 * 4, 0.25);
     EXPECT_EQ(answers.size(), 2u);

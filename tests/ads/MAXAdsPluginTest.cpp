@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/ads/AdsTestSupport.h"
+#include "tests/common/RuntimeFixture.h"
 #include "vantrel/ads/AdMobUnitIdConverter.h"
 #include "vantrel/ads/DummyAdModule.h"
 #include "vantrel/ads/stub/MAXAdsPlugin_Stub.h"
-#include "tests/ads/AdsTestSupport.h"
-#include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {
 namespace {

@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/RuntimeFixture.h"
+#include "tests/common/StartupOrder.h"
+#include "tests/privacy/ConsentScript.h"
 #include "vantrel/ads/AdManager.h"
 #include "vantrel/ads/MAXAdsModule.h"
 #include "vantrel/analytics/AdjustModule.h"
 #include "vantrel/analytics/AnalyticsManager.h"
 #include "vantrel/analytics/FirebaseAnalyticsModule.h"
-#include "vantrel/analytics/stub/FirebaseAnalyticsPlugin_Stub.h"
 #include "vantrel/analytics/TrackingManager.h"
+#include "vantrel/analytics/stub/FirebaseAnalyticsPlugin_Stub.h"
 #include "vantrel/core/AppConfig.h"
 #include "vantrel/core/ManagersBehaviour.h"
 #include "vantrel/core/ServiceFailures.h"
 #include "vantrel/core/startup/KitStartup.h"
 #include "vantrel/engine/storage/JsonRecord.h"
-#include "tests/common/RuntimeFixture.h"
-#include "tests/common/StartupOrder.h"
-#include "tests/privacy/ConsentScript.h"
 
 namespace Vantrel {
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/RuntimeFixture.h"
 #include "vantrel/core/AudioConfig.h"
 #include "vantrel/core/ManagersBehaviour.h"
 #include "vantrel/core/ServiceFailures.h"
@@ -18,7 +19,6 @@
 #include "vantrel/engine/audio/AudioOutput.h"
 #include "vantrel/engine/audio/AudioSource.h"
 #include "vantrel/engine/scene/SceneObject.h"
-#include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/RuntimeFixture.h"
 #include "vantrel/ads/AdManager.h"
 #include "vantrel/core/startup/KitStartup.h"
-#include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel {
 namespace {
@@ -37,9 +37,9 @@ TEST_F(ApplicationInitializerTest, StartKitReportsWhatCouldNotStartWithoutAnAppC
     std::vector<std::string> services;
     for (const ServiceFailure& f : result.failures) {
         services.push_back(f.service);
-        EXPECT_NE(f.reason.find("AppConfig.json under the asset root " +
-                                options.assetRoot.string()),
-                  std::string::npos)
+        EXPECT_NE(
+            f.reason.find("AppConfig.json under the asset root " + options.assetRoot.string()),
+            std::string::npos)
             << f;
     }
     // Consent is decided (as refused), so the ad manager tried to start and said why not.

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "tests/common/RuntimeFixture.h"
 #include "vantrel/engine/audio/AudioClip.h"
 #include "vantrel/engine/audio/AudioListener.h"
 #include "vantrel/engine/audio/AudioMixer.h"
 #include "vantrel/engine/audio/AudioOutput.h"
 #include "vantrel/engine/audio/AudioSource.h"
 #include "vantrel/engine/scene/SceneObject.h"
-#include "tests/common/RuntimeFixture.h"
 
 namespace Vantrel::Engine {
 namespace {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "vantrel/engine/Runtime.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/common/TempDir.h"
+#include "vantrel/engine/Runtime.h"
 
 namespace Vantrel::Engine {
 namespace {

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "vantrel/engine/Runtime.h"
 #include "tests/common/LogCapture.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/SqliteTestSupport.h"
+#include "vantrel/engine/Runtime.h"
 
 namespace Vantrel::Engine {
 namespace {

@@ -13,18 +13,18 @@
 #include <thread>
 #include <vector>
 
-#include "vantrel/mediation/MAXAdsInitializer.h"
-#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
-#include "vantrel/core/startup/KitStartup.h"
-#include "vantrel/engine/storage/SettingsStore.h"
-#include "vantrel/engine/java/JavaObject.h"
-#include "vantrel/engine/java/JavaVm.h"
-#include "vantrel/privacy/GDPRConsentManager.h"
-#include "vantrel/privacy/mediation/GDPRConsentMAXAdsModule.h"
-#include "vantrel/privacy/mediation/android/GDPRConsentMAXAdsPlugin_Android.h"
 #include "testing/simulated_device/SimulatedAppLovin.h"
 #include "tests/java/JvmFixture.h"
 #include "tests/privacy/ConsentScript.h"
+#include "vantrel/core/startup/KitStartup.h"
+#include "vantrel/engine/java/JavaObject.h"
+#include "vantrel/engine/java/JavaVm.h"
+#include "vantrel/engine/storage/SettingsStore.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
+#include "vantrel/privacy/GDPRConsentManager.h"
+#include "vantrel/privacy/mediation/GDPRConsentMAXAdsModule.h"
+#include "vantrel/privacy/mediation/android/GDPRConsentMAXAdsPlugin_Android.h"
 
 namespace Vantrel {
 namespace {

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/RuntimeFixture.h"
+#include "tests/privacy/ConsentScript.h"
 #include "vantrel/core/ServiceFailures.h"
 #include "vantrel/engine/storage/SettingsStore.h"
 #include "vantrel/privacy/GDPRConsentModuleRegistry.h"
-#include "tests/common/RuntimeFixture.h"
-#include "tests/privacy/ConsentScript.h"
 
 namespace Vantrel {
 namespace {

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "vantrel/engine/Runtime.h"
-#include "vantrel/engine/storage/SettingsStore.h"
 #include "tests/common/RuntimeFixture.h"
 #include "tests/engine/SqliteTestSupport.h"
+#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/storage/SettingsStore.h"
 
 namespace Vantrel {
 namespace {
@@ -73,7 +73,8 @@ TEST_F(PlayerPrefsSerializerTest, WritesCompactJsonAndReadsItBack) {
     } catch (const Engine::JsonRecordError& e) {
         EXPECT_EQ(e.File(), "settings key \"broken\"");
         EXPECT_EQ(e.Member(), "_cleared[0]._stage");
-        EXPECT_EQ(std::string(e.what()).rfind("settings key \"broken\": member", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("settings key \"broken\": member", 0), 0u)
+            << e.what();
     }
 }
 

@@ -66,11 +66,11 @@ public:
     /// What a placement asked for before initialisation, replayed once consent is known.
     class WaitingBannerStatus {
     public:
-        bool IsLoad = false;  ///< a load was asked for
-        bool IsShow = false;  ///< the banner is to be visible
-        bool IsShowBack = false;  ///< the view behind the banner is to be visible
+        bool IsLoad = false;                  ///< a load was asked for
+        bool IsShow = false;                  ///< the banner is to be visible
+        bool IsShowBack = false;              ///< the view behind the banner is to be visible
         Engine::Color BackColor{0, 0, 0, 0};  ///< the colour of that view
-        AdLoadCallback LoadCallback;  ///< the latest load request's
+        AdLoadCallback LoadCallback;          ///< the latest load request's
         /// Which position request came last.
         WaitingBannerPositionType PositionType = WaitingBannerPositionType::None;
         /// The alignment, for PositionAlignment.
@@ -81,7 +81,7 @@ public:
 
     /// The events of every placement of each kind; the game subscribes to them.
     AdListener BannerAdListener;
-    AdListener InterstitialAdListener;  ///< interstitial events
+    AdListener InterstitialAdListener;           ///< interstitial events
     VideoAdListener RewardBasedVideoAdListener;  ///< rewarded-video events, the reward included
 
     /// Requests the banner of `category`. Before the consent decision the request is remembered

@@ -9,10 +9,10 @@
 #include "vantrel/ads/MAXAdsAdUnits.h"
 #include "vantrel/ads/android/MAXAdsPlugin_Android.h"
 #include "vantrel/ads/stub/MAXAdsPlugin_Stub.h"
-#include "vantrel/mediation/MAXAdsInitializer.h"
-#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
 #include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/java/JavaVm.h"
+#include "vantrel/mediation/MAXAdsInitializer.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
 
 namespace Vantrel {
 namespace {

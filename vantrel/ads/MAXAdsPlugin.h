@@ -47,7 +47,7 @@ public:
     /// Made and subscribed to by the module before it creates any ad object; the plugin only
     /// raises their events.
     std::unique_ptr<AdListener> BannerAdListener;
-    std::unique_ptr<AdListener> InterstitialAdListener;  ///< interstitial events
+    std::unique_ptr<AdListener> InterstitialAdListener;        ///< interstitial events
     std::unique_ptr<VideoAdListener> RewardedVideoAdListener;  ///< rewarded-video events
 
     /// Platform set-up, once, after the SDK's initialisation has been started.

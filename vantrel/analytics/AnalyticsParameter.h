@@ -51,7 +51,7 @@ public:
     /// The value as its kind; std::bad_variant_access when it is of another kind.
     std::int32_t IntValue() const { return std::get<std::int32_t>(value); }
     std::int64_t LongValue() const { return std::get<std::int64_t>(value); }  ///< a Long value
-    double DoubleValue() const { return std::get<double>(value); }  ///< a Double value
+    double DoubleValue() const { return std::get<double>(value); }            ///< a Double value
     /// A String value.
     const std::string& StringValue() const { return std::get<std::string>(value); }
 

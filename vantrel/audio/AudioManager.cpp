@@ -7,10 +7,10 @@
 
 #include "vantrel/core/AudioConfig.h"
 #include "vantrel/core/ServiceFailures.h"
-#include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/engine/Runtime.h"
 #include "vantrel/engine/audio/AudioListener.h"
 #include "vantrel/engine/audio/AudioMixer.h"
-#include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/scene/SceneObject.h"
 
 namespace Vantrel {
@@ -40,8 +40,8 @@ const AudioConfig* config() {
 bool playable(const char* what, std::int32_t index) {
     if (config())
         return true;
-    Engine::EngineLog::Warning(std::string("AudioManager: ") + what + " " +
-                               std::to_string(index) + " not played: there is no AudioConfig");
+    Engine::EngineLog::Warning(std::string("AudioManager: ") + what + " " + std::to_string(index) +
+                               " not played: there is no AudioConfig");
     return false;
 }
 

@@ -12,11 +12,11 @@
 
 #include "vantrel/core/Audio.h"
 #include "vantrel/core/ManagerBase.h"
+#include "vantrel/engine/Routine.h"
 #include "vantrel/engine/audio/AudioClip.h"
 #include "vantrel/engine/audio/AudioSource.h"
 #include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/scene/Object.h"
-#include "vantrel/engine/Routine.h"
 
 namespace Vantrel {
 

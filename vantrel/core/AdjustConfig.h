@@ -8,7 +8,7 @@
 namespace Vantrel {
 
 struct AdjustConfig {
-    AdjustConfigPlatform IOS;  ///< the iOS section (kept for the shared configuration file)
+    AdjustConfigPlatform IOS;      ///< the iOS section (kept for the shared configuration file)
     AdjustConfigPlatform Android;  ///< the Android section
 
     /// The section of the running platform: this app runs on Android.

@@ -25,7 +25,7 @@ public:
     /// The app's id in Apple's app store (the editor's "iTunesConnect Apple Id").
     std::string IOSAppID;
     PrivacySettingConfig PrivacySetting;  ///< consent handling
-    AdManagerConfig AdManager;  ///< the ad manager's interval and audio rules
+    AdManagerConfig AdManager;            ///< the ad manager's interval and audio rules
 
     VANTREL_RECORD(AppConfig, Adjust, MAXAds, IOSAppID, PrivacySetting, AdManager);
 

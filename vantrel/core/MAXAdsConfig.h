@@ -14,7 +14,7 @@ struct MAXAdsConfig {
     /// build sets it); an asset that has the member overrides it.
     MAXAdsConfig();
 
-    MAXAdsConfigPlatform IOS;  ///< the iOS section (kept for the shared configuration file)
+    MAXAdsConfigPlatform IOS;      ///< the iOS section (kept for the shared configuration file)
     MAXAdsConfigPlatform Android;  ///< the Android section
     /// A secret of the app's account: never log or show it.
     std::string AppLovinSdkKey;

@@ -34,7 +34,7 @@ public:
     /// The application's lifecycle, forwarded by the dispatcher on the main thread.
     void OnPause() override {}
     void OnResume() override {}  ///< on the main thread
-    void OnQuit() override {}  ///< on the main thread
+    void OnQuit() override {}    ///< on the main thread
 
 protected:
     ManagerBase() = default;

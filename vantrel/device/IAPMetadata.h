@@ -19,9 +19,9 @@ struct IAPMetadata {
     Decimal LocalizedPrice;
     /// The price as the store formats it ("€1,99").
     std::string LocalizedPriceString;
-    std::string LocalizedTitle;  ///< the store's title, in the user's language
+    std::string LocalizedTitle;        ///< the store's title, in the user's language
     std::string LocalizedDescription;  ///< the store's description, in the user's language
-    std::string CurrencyCode;  ///< ISO 4217 code of the price's currency ("EUR")
+    std::string CurrencyCode;          ///< ISO 4217 code of the price's currency ("EUR")
 
     friend bool operator==(const IAPMetadata&, const IAPMetadata&) = default;
 };

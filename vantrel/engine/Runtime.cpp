@@ -9,15 +9,15 @@
 #include "vantrel/engine/MainThread.h"
 #include "vantrel/engine/audio/AudioMixer.h"
 #include "vantrel/engine/audio/DeviceAudioOutput.h"
-#include "vantrel/engine/scene/Behaviour.h"
-#include "vantrel/engine/storage/DataAssets.h"
 #include "vantrel/engine/base/EngineLog.h"
+#include "vantrel/engine/base/TypeName.h"
 #include "vantrel/engine/input/Input.h"
 #include "vantrel/engine/render/Layers.h"
-#include "vantrel/engine/scene/SceneObject.h"
 #include "vantrel/engine/render/Screen.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/engine/scene/SceneObject.h"
+#include "vantrel/engine/storage/DataAssets.h"
 #include "vantrel/engine/storage/SettingsStore.h"
-#include "vantrel/engine/base/TypeName.h"
 
 namespace Vantrel::Engine {
 namespace {

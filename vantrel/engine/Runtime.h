@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "vantrel/engine/FrameWake.h"
-#include "vantrel/engine/scene/Object.h"
-#include "vantrel/engine/base/Platform.h"
 #include "vantrel/engine/Routine.h"
+#include "vantrel/engine/base/Platform.h"
+#include "vantrel/engine/scene/Object.h"
 
 namespace Vantrel::Engine {
 
@@ -42,7 +42,7 @@ class SettingsStore;
 
 /// A named step of the start-up, run once by Runtime::Start.
 struct StartupHook {
-    std::string name;  ///< for the engine log when it fails
+    std::string name;           ///< for the engine log when it fails
     std::function<void()> run;  ///< the step; main thread
 };
 
@@ -78,8 +78,8 @@ struct RuntimeOptions {
 
 /// Application-wide settings that start-up code writes.
 struct ApplicationSettings {
-    int vSyncCount = 1;  ///< frames per display refresh (0: not tied to the display)
-    int targetFrameRate = -1;  ///< -1: the platform's default
+    int vSyncCount = 1;             ///< frames per display refresh (0: not tied to the display)
+    int targetFrameRate = -1;       ///< -1: the platform's default
     bool multiTouchEnabled = true;  ///< whether several pointers are tracked at once
 };
 

@@ -168,9 +168,9 @@ void copyText(const std::string& text, char* buffer, size_t size, size_t* needed
     if (buffer == nullptr || size < text.size() + 1) {
         if (buffer && size > 0)
             buffer[0] = '\0';
-        throw StatusError(VANTREL_ERROR_BUFFER_TOO_SMALL, std::string(call) + ": the text needs " +
-                                                              std::to_string(text.size() + 1) +
-                                                              " bytes");
+        throw StatusError(
+            VANTREL_ERROR_BUFFER_TOO_SMALL,
+            std::string(call) + ": the text needs " + std::to_string(text.size() + 1) + " bytes");
     }
     std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
@@ -281,8 +281,7 @@ vantrel_status vantrel_start(const vantrel_start_options* options) {
     return VANTREL_OK;
 }
 
-vantrel_status vantrel_start_report(int32_t* failures, char* buffer, size_t size,
-                                    size_t* needed) {
+vantrel_status vantrel_start_report(int32_t* failures, char* buffer, size_t size, size_t* needed) {
     return guarded([&] {
         const KitStartResult& result = gameHost("vantrel_start_report").StartResult();
         if (failures)

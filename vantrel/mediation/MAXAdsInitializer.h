@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "vantrel/mediation/MAXAdsInitializerPlugin.h"
 #include "vantrel/core/EEAStatus.h"
+#include "vantrel/mediation/MAXAdsInitializerPlugin.h"
 
 namespace Vantrel {
 

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "vantrel/mediation/detail/ShortHoldMutex.h"
-#include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/Routine.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/mediation/detail/ShortHoldMutex.h"
 
 namespace Vantrel {
 

@@ -5,10 +5,10 @@
 /// object follows the pointer at its current depth from the main camera, but keeps its
 /// height: only its world x and z change.
 
-#include "vantrel/engine/scene/Behaviour.h"
-#include "vantrel/engine/render/Camera.h"
-#include "vantrel/engine/scene/Object.h"
 #include "vantrel/engine/input/PointerDragReceiver.h"
+#include "vantrel/engine/render/Camera.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/engine/scene/Object.h"
 #include "vantrel/engine/scene/Transform.h"
 
 namespace Vantrel {

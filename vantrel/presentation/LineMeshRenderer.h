@@ -12,9 +12,9 @@
 
 #include <glm/glm.hpp>
 
-#include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/render/MeshDrawer.h"
 #include "vantrel/engine/render/MeshHolder.h"
+#include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/scene/Object.h"
 
 namespace Vantrel {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/render/Camera.h"
-#include "vantrel/engine/scene/Object.h"
 #include "vantrel/engine/render/Rect.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/engine/scene/Object.h"
 #include "vantrel/engine/scene/Transform.h"
 
 namespace Vantrel {

@@ -5,10 +5,10 @@
 /// applied and, when it has changed, sets the panel's anchors to that area as fractions of
 /// the screen. Only the anchors change; the panel's offsets from them stay as authored.
 
-#include "vantrel/engine/scene/Behaviour.h"
 #include "vantrel/engine/render/LayoutRect.h"
-#include "vantrel/engine/scene/Object.h"
 #include "vantrel/engine/render/Rect.h"
+#include "vantrel/engine/scene/Behaviour.h"
+#include "vantrel/engine/scene/Object.h"
 
 namespace Vantrel {
 

@@ -13,14 +13,14 @@
 namespace Vantrel {
 
 struct TweenParam {
-    float Size = 0;  ///< size setting
-    float Duration = 0;  ///< duration setting
-    float Scale = 0;  ///< scale setting
-    float Value = 0;  ///< generic value setting
-    float Delay = 0;  ///< delay setting
+    float Size = 0;                                 ///< size setting
+    float Duration = 0;                             ///< duration setting
+    float Scale = 0;                                ///< scale setting
+    float Value = 0;                                ///< generic value setting
+    float Delay = 0;                                ///< delay setting
     ::Vantrel::Ease Ease = ::Vantrel::Ease::Unset;  ///< the easing curve
-    glm::vec3 Position{0.0f};  ///< position setting
-    ::Vantrel::Engine::Color Color{};  ///< colour setting
+    glm::vec3 Position{0.0f};                       ///< position setting
+    ::Vantrel::Engine::Color Color{};               ///< colour setting
 
     friend bool operator==(const TweenParam&, const TweenParam&) = default;
 

@@ -11,8 +11,8 @@
 
 #include "vantrel/core/AppConfig.h"
 #include "vantrel/core/ServiceFailures.h"
-#include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/Runtime.h"
+#include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/storage/SettingsStore.h"
 #include "vantrel/privacy/GDPRConsentModuleRegistry.h"
 

@@ -25,9 +25,9 @@ public:
     /// The world, the outermost part of the address.
     constexpr std::int32_t World() const { return _world; }
     constexpr void SetWorld(std::int32_t value) { _world = value; }  ///< sets the world
-    constexpr std::int32_t Level() const { return _level; }  ///< the level within the world
+    constexpr std::int32_t Level() const { return _level; }          ///< the level within the world
     constexpr void SetLevel(std::int32_t value) { _level = value; }  ///< sets the level
-    constexpr std::int32_t Stage() const { return _stage; }  ///< the stage within the level
+    constexpr std::int32_t Stage() const { return _stage; }          ///< the stage within the level
     constexpr void SetStage(std::int32_t value) { _stage = value; }  ///< sets the stage
 
     /// Whether both name the same stage.

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "vantrel/remoteconfig/NumberText.h"
 #include "tests/fuzz/FuzzTargets.h"
+#include "vantrel/remoteconfig/NumberText.h"
 
 namespace Vantrel::Fuzz {
 namespace {

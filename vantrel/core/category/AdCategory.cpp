@@ -24,7 +24,7 @@ namespace {
 struct NameTable {
     std::vector<std::string> categories;  // the configured texts it was made from
     std::vector<std::string> names;       // empty where the position has no member
-    std::vector<const char*> table;     // into names; null where there is no member
+    std::vector<const char*> table;       // into names; null where there is no member
 };
 
 struct NameTables {

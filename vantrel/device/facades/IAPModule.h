@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "vantrel/core/ManagerModule.h"
-#include "vantrel/device/facades/IAPListener.h"
 #include "vantrel/device/IAPMetadata.h"
+#include "vantrel/device/facades/IAPListener.h"
 #include "vantrel/device/facades/IAPProduct.h"
 #include "vantrel/device/facades/IAPResult.h"
 

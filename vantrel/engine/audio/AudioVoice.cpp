@@ -60,9 +60,9 @@ void mixRun(const float* samples, float* o, std::size_t run, double& pos, double
         // modulo 2^32 whatever the whole part does.
         const auto low = static_cast<std::uint32_t>(f);
         const auto dlow = static_cast<std::uint32_t>(df);
-        __m128i fractions = _mm_set_epi32(static_cast<int>(low + 3 * dlow),
-                                          static_cast<int>(low + 2 * dlow),
-                                          static_cast<int>(low + dlow), static_cast<int>(low));
+        __m128i fractions =
+            _mm_set_epi32(static_cast<int>(low + 3 * dlow), static_cast<int>(low + 2 * dlow),
+                          static_cast<int>(low + dlow), static_cast<int>(low));
         const __m128i fractionStep = _mm_set1_epi32(static_cast<int>(4 * dlow));
         for (; k + 4 <= run; k += 4) {
             const std::uint64_t f1 = f + df, f2 = f1 + df, f3 = f2 + df;
@@ -70,9 +70,10 @@ void mixRun(const float* samples, float* o, std::size_t run, double& pos, double
             const __m128 pairs01 = _mm_loadh_pi(
                 _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(samples + (f >> 32))),
                 reinterpret_cast<const __m64*>(samples + (f1 >> 32)));
-            const __m128 pairs23 = _mm_loadh_pi(
-                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(samples + (f2 >> 32))),
-                reinterpret_cast<const __m64*>(samples + (f3 >> 32)));
+            const __m128 pairs23 =
+                _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(),
+                                          reinterpret_cast<const __m64*>(samples + (f2 >> 32))),
+                             reinterpret_cast<const __m64*>(samples + (f3 >> 32)));
             const __m128 now = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
             const __m128 next = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
             const __m128 frac = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions, 1)), unit);

@@ -14,7 +14,7 @@ namespace Vantrel::Engine {
 
 struct AudioVoice {
     std::shared_ptr<const AudioClip> clip;  ///< the clip played
-    double position = 0;     ///< in frames of the clip, fractional between frames
+    double position = 0;                    ///< in frames of the clip, fractional between frames
     float volumeScale = 1;   ///< a one-shot's own scale on top of the source's volume
     float appliedGain = -1;  ///< the gain reached at the end of the last mix; < 0: none yet
     /// Tells this voice from every other of the process (a restarted clip is a new voice);

@@ -22,7 +22,7 @@ public:
 
     JavaValue() = default;
     /// Java null.
-    JavaValue(std::nullptr_t) {}             // NOLINT
+    JavaValue(std::nullptr_t) {}  // NOLINT
     /// A boolean.
     JavaValue(bool value) : value(value) {}  // NOLINT
     /// Any signed integer: int32_t up to 32 bits, int64_t beyond.
@@ -32,15 +32,15 @@ public:
         : value(sizeof(T) <= 4 ? Variant(static_cast<std::int32_t>(v))
                                : Variant(static_cast<std::int64_t>(v))) {}
     /// A float.
-    JavaValue(float value) : value(value) {}                                  // NOLINT
+    JavaValue(float value) : value(value) {}  // NOLINT
     /// A double.
-    JavaValue(double value) : value(value) {}                                 // NOLINT
+    JavaValue(double value) : value(value) {}  // NOLINT
     /// A String.
-    JavaValue(std::string value) : value(std::move(value)) {}                 // NOLINT
+    JavaValue(std::string value) : value(std::move(value)) {}  // NOLINT
     /// A String (null reads as empty text).
     JavaValue(const char* value) : value(std::string(value ? value : "")) {}  // NOLINT
     /// An object (a null handle answers null).
-    JavaValue(JavaObject value) : value(std::move(value)) {}                  // NOLINT
+    JavaValue(JavaObject value) : value(std::move(value)) {}  // NOLINT
 
     /// Whether the value is empty (the return type's default).
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(value); }

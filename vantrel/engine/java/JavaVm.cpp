@@ -274,7 +274,8 @@ CreateJavaVmFunction loadJvmLibrary(const std::filesystem::path& chosen) {
         tried += library.string() + ": has no JNI_CreateJavaVM";
     }
     throw std::runtime_error(
-        "no Java VM library could be loaded (" + (tried.empty() ? std::string("none named") : tried) +
+        "no Java VM library could be loaded (" +
+        (tried.empty() ? std::string("none named") : tried) +
         "): set JAVA_HOME to a JDK, or EmbeddedVmOptions::jvmLibrary to its libjvm.so");
 }
 

@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "vantrel/engine/scene/Component.h"
 #include "vantrel/engine/render/Layers.h"
+#include "vantrel/engine/scene/Component.h"
 #include "vantrel/engine/scene/Ray.h"
 
 namespace Vantrel::Engine {

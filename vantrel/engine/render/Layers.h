@@ -37,7 +37,7 @@ public:
     static std::int32_t MaskOf(int layer);
 
     static constexpr std::int32_t Everything = -1;  ///< the mask of every layer
-    static constexpr std::int32_t Nothing = 0;  ///< the mask of no layer
+    static constexpr std::int32_t Nothing = 0;      ///< the mask of no layer
 
 private:
     std::array<std::string, Count> names;

@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
-#include "vantrel/engine/scene/Component.h"
 #include "vantrel/engine/render/Rect.h"
+#include "vantrel/engine/scene/Component.h"
 
 namespace Vantrel::Engine {
 

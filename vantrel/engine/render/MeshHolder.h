@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "vantrel/engine/scene/Component.h"
 #include "vantrel/engine/render/Mesh.h"
+#include "vantrel/engine/scene/Component.h"
 
 namespace Vantrel::Engine {
 

@@ -8,9 +8,9 @@
 namespace Vantrel::Engine {
 
 struct Rect {
-    float x = 0;  ///< left edge
-    float y = 0;  ///< bottom edge
-    float width = 0;  ///< extent along x
+    float x = 0;       ///< left edge
+    float y = 0;       ///< bottom edge
+    float width = 0;   ///< extent along x
     float height = 0;  ///< extent along y
 
     /// The right edge.

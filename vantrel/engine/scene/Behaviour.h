@@ -8,8 +8,8 @@
 /// Threads: every hook runs on the runtime's main thread, and a Behaviour is used only there.
 
 #include "vantrel/engine/FrameWake.h"
-#include "vantrel/engine/scene/Component.h"
 #include "vantrel/engine/Routine.h"
+#include "vantrel/engine/scene/Component.h"
 
 namespace Vantrel::Engine {
 

@@ -7,7 +7,7 @@
 namespace Vantrel::Engine {
 
 struct Ray {
-    glm::vec3 origin{0.0f};  ///< where the ray starts
+    glm::vec3 origin{0.0f};                 ///< where the ray starts
     glm::vec3 direction{0.0f, 0.0f, 1.0f};  ///< its unit direction
 
     /// The point `distance` along the ray.

@@ -3,8 +3,8 @@
 /// Transform: a scene object's place in the hierarchy and its local position, rotation and
 /// scale. Coordinates are left-handed: +X right, +Y up, +Z forward; a camera looks along its
 /// own +Z. Rotations are quaternions (a positive angle turns +Z towards +X about +Y); Euler
-/// angles are in degrees in the convention of vantrel/engine/scene/EulerAngles.h (Z, then X, then Y).
-/// Main thread, as the scene.
+/// angles are in degrees in the convention of vantrel/engine/scene/EulerAngles.h (Z, then X, then
+/// Y). Main thread, as the scene.
 
 #include <cstddef>
 #include <vector>

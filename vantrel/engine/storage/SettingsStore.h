@@ -40,10 +40,11 @@ public:
     /// database, fails the full integrity check (which also finds a key index that disagrees
     /// with its rows, where a lookup would miss a key a scan still reads) or holds another
     /// layout is moved aside, renamed with a ".unreadable-<time>" suffix and never deleted;
-    /// the engine log says so and a fresh store starts. Damage that shows only at a commit does the same, and the fresh
-    /// file gets what was read at open together with the changes. A sound database that
-    /// cannot be opened now (permissions, a lock, the disk) is kept as it is: the engine log
-    /// says why, the store starts empty and every Save with changes fails for its lifetime.
+    /// the engine log says so and a fresh store starts. Damage that shows only at a commit does the
+    /// same, and the fresh file gets what was read at open together with the changes. A sound
+    /// database that cannot be opened now (permissions, a lock, the disk) is kept as it is: the
+    /// engine log says why, the store starts empty and every Save with changes fails for its
+    /// lifetime.
     explicit SettingsStore(std::filesystem::path databaseFile);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -77,7 +78,7 @@ public:
 
     /// Why a step failed, in SQLite's words.
     struct SqliteFailure {
-        int code = 0;  ///< SQLite's result code
+        int code = 0;         ///< SQLite's result code
         std::string message;  ///< SQLite's message
     };
 

@@ -27,9 +27,9 @@ public:
     /// "State Name: " followed by the name, if any.
     virtual std::string ToString() const;
 
-    Action Enter;  ///< run when the machine enters the state
+    Action Enter;    ///< run when the machine enters the state
     Action Execute;  ///< run on every tick of the machine while the state is current
-    Action Exit;  ///< run when the machine leaves the state
+    Action Exit;     ///< run when the machine leaves the state
 
 private:
     std::optional<std::string> name;

@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "vantrel/mediation/android/MAXAdsAndroidHelper.h"
-#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
 #include "vantrel/engine/base/EngineLog.h"
 #include "vantrel/engine/java/JavaException.h"
 #include "vantrel/engine/java/JavaObject.h"
+#include "vantrel/mediation/MAXAdsModuleBehaviour.h"
+#include "vantrel/mediation/android/MAXAdsAndroidHelper.h"
 
 namespace Vantrel {
 
